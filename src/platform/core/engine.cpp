@@ -1,0 +1,478 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <unordered_set>
+
+#include "platform/core/config.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene_loader.h"
+
+namespace engine {
+
+Engine::Engine(std::filesystem::path dataDir)
+    : dataDir_(std::move(dataDir)), loader_(std::make_unique<SceneLoader>(*this, dataDir_)) {
+    loadProject();
+}
+
+Engine::~Engine() {
+    // Objects go first, while the services their callbacks may use still exist.
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (!o->parent()) roots.push_back(o.get());
+    for (auto* r : roots) destroyQueue_.push_back(r->id_);
+    lateWork();
+    runHooks(Phase::EndOfFrame);
+    hooks_.clear();
+    services_.clear();
+}
+
+void Engine::loadProject() {
+    layers_ = {"Default"};
+    auto file = dataDir_ / "project.json";
+    std::ifstream in(file);
+    if (in) {
+        try {
+            auto j = nlohmann::json::parse(in);
+            if (j.contains("layers")) {
+                layers_.clear();
+                for (auto& l : j.at("layers")) layers_.push_back(l.get<std::string>());
+            }
+            if (layers_.empty() || layers_[0] != "Default")
+                throw SceneError("the first layer must be \"Default\"");
+            if (layers_.size() > 32) throw SceneError("at most 32 layers");
+            collisionMask_.assign(layers_.size(), 0xFFFFFFFFu);
+            if (j.contains("ignoreCollisions")) {
+                for (auto& pair : j.at("ignoreCollisions")) {
+                    int a = layerIndex(pair.at(0).get<std::string>());
+                    int b = layerIndex(pair.at(1).get<std::string>());
+                    if (a < 0 || b < 0) throw SceneError("ignoreCollisions names an unknown layer: " + pair.dump());
+                    collisionMask_[size_t(a)] &= ~(1u << b);
+                    collisionMask_[size_t(b)] &= ~(1u << a);
+                }
+            }
+            for (auto& [k, v] : j.items())
+                if (k != "layers" && k != "ignoreCollisions" && k != "firstScene")
+                    throw SceneError("unknown field '" + k + "'");
+        } catch (const std::exception& e) {
+            throw SceneError(file.string() + ": " + e.what());
+        }
+    }
+    collisionMask_.resize(layers_.size(), 0xFFFFFFFFu);
+}
+
+// --- Frame ----------------------------------------------------------------------------------
+
+void Engine::step(double realDelta) {
+    double dt = fixedStep_ ? Time::kHeadlessFrame : std::clamp(realDelta, 0.0, Time::kMaxFrame);
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = float(dt);
+    time_.deltaTime = float(dt * time_.timeScale);
+    time_.unscaledTime += dt;
+    time_.time += double(time_.deltaTime);
+    clock_.advance(dt);
+
+    input_.beginFrame();
+    dispatchAppEvents();
+    runHooks(Phase::Physics);
+    runStarts();
+    runHooks(Phase::BeforeUpdate);
+    runUpdates();
+    scheduler_.run();
+    runHooks(Phase::AfterUpdate);
+    lateWork();
+    runHooks(Phase::EndOfFrame);
+}
+
+void Engine::runStarts() {
+    if (pendingStart_.empty()) return;
+    std::vector<Component*> list;
+    list.swap(pendingStart_);
+    for (auto* c : list) {
+        if (c->destroyed_ || c->started_) continue;
+        if (!c->isActiveAndEnabled()) {
+            pendingStart_.push_back(c);  // starts when it is first active and enabled
+            continue;
+        }
+        c->started_ = true;
+        safeCall(c, "start", [&] { c->start(); });
+    }
+}
+
+void Engine::runUpdates() {
+    const size_t n = behaviours_.size();  // objects made during this frame update from the next
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->started_ || b->destroyed_ || !b->isActiveAndEnabled()) continue;
+        safeCall(b, "update", [&] { b->update(); });
+    }
+}
+
+void Engine::guiPass(Gui& gui) {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->started_ || b->destroyed_ || !b->isActiveAndEnabled()) continue;
+        safeCall(b, "onGUI", [&] { b->onGUI(gui); });
+    }
+}
+
+void Engine::runHooks(Phase p) {
+    for (size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].phase == p) {
+            auto fn = hooks_[i].fn;  // a hook may add or remove hooks
+            fn();
+        }
+}
+
+int Engine::addHook(Phase phase, std::function<void()> fn) {
+    hooks_.push_back({nextHookId_, phase, std::move(fn)});
+    return nextHookId_++;
+}
+
+void Engine::removeHook(int id) {
+    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void Engine::queueAppPause(bool paused) { appEvents_.push_back({true, paused}); }
+void Engine::queueAppFocus(bool focused) { appEvents_.push_back({false, focused}); }
+
+void Engine::dispatchAppEvents() {
+    if (appEvents_.empty()) return;
+    auto events = std::move(appEvents_);
+    appEvents_.clear();
+    for (auto [isPause, value] : events) {
+        const size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (!b || b->destroyed_ || !b->isActiveAndEnabled()) continue;
+            if (isPause)
+                safeCall(b, "onApplicationPause", [&] { b->onApplicationPause(value); });
+            else
+                safeCall(b, "onApplicationFocus", [&] { b->onApplicationFocus(value); });
+        }
+    }
+}
+
+void Engine::reportException(Component* c, std::string_view callback, std::string_view what) {
+    if (c && c->owner_)
+        log::error(c->typeName(), ".", callback, " on '", c->gameObject().path(), "': ", what);
+    else
+        log::error(callback, ": ", what);
+}
+
+void Engine::sendToBehaviours(GameObject& obj, std::string_view callback,
+                              const std::function<void(Behaviour&)>& fn) {
+    // Index loop: a callback may add components to the object.
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(obj.components_[i].get());
+        if (!b || b->destroyed_ || !b->isActiveAndEnabled()) continue;
+        safeCall(b, callback, [&] { fn(*b); });
+    }
+}
+
+// --- Objects --------------------------------------------------------------------------------
+
+GameObject* Engine::createObject(std::string name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = obj.get();
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(raw);
+    }
+    std::vector<std::unique_ptr<GameObject>> list;
+    list.push_back(std::move(obj));
+    adopt(std::move(list));
+    return raw;
+}
+
+void Engine::adopt(std::vector<std::unique_ptr<GameObject>> objects) {
+    std::vector<GameObject*> added;
+    added.reserve(objects.size());
+    for (auto& o : objects) {
+        GameObject* g = o.get();
+        g->id_ = nextObjectId_++;
+        g->inWorld_ = true;
+        byId_[g->id_] = g;
+        for (auto& c : g->components_) {
+            c->order_ = nextComponentOrder_++;
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_.push_back(b);
+            pendingStart_.push_back(c.get());
+        }
+        added.push_back(g);
+        objects_.push_back(std::move(o));
+    }
+    // Parents come before their children in the list, so each parent's flag is already known.
+    for (auto* g : added)
+        g->activeInHierarchy_ = g->activeSelf_ && (!g->parent_ || g->parent_->activeInHierarchy_);
+    for (auto* g : added)
+        if (g->activeInHierarchy_ && !g->destroyRequested_) onActivated(*g);
+}
+
+void Engine::wake(Component& c) {
+    if (c.awoken_) return;
+    c.awoken_ = true;
+    safeCall(&c, "awake", [&] { c.awake(); });
+}
+
+void Engine::onActivated(GameObject& obj) {
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        Component& c = *obj.components_[i];
+        if (!obj.activeInHierarchy_) return;  // a callback switched it off again
+        wake(c);
+        if (c.enabled_ && !c.enableCalled_ && obj.activeInHierarchy_) {
+            c.enableCalled_ = true;
+            safeCall(&c, "onEnable", [&] { c.onEnable(); });
+        }
+    }
+}
+
+void Engine::onDeactivated(GameObject& obj) {
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        Component& c = *obj.components_[i];
+        if (c.enableCalled_) {
+            c.enableCalled_ = false;
+            safeCall(&c, "onDisable", [&] { c.onDisable(); });
+        }
+        // Waiting routines end with their object's activity; timed calls go on.
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) scheduler_.stopAll(b);
+    }
+}
+
+void Engine::componentAdded(GameObject& obj, Component& c) {
+    if (!obj.inWorld_) return;  // counted when the object is adopted
+    c.order_ = nextComponentOrder_++;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+    pendingStart_.push_back(&c);
+    if (obj.activeInHierarchy_) {
+        wake(c);
+        if (c.enabled_ && !c.enableCalled_ && obj.activeInHierarchy_) {
+            c.enableCalled_ = true;
+            safeCall(&c, "onEnable", [&] { c.onEnable(); });
+        }
+    }
+}
+
+void Engine::componentEnabledChanged(Component& c) {
+    GameObject& obj = c.gameObject();
+    if (!obj.activeInHierarchy_) return;
+    if (c.enabled_ && !c.enableCalled_) {
+        wake(c);
+        c.enableCalled_ = true;
+        safeCall(&c, "onEnable", [&] { c.onEnable(); });
+    } else if (!c.enabled_ && c.enableCalled_) {
+        c.enableCalled_ = false;
+        safeCall(&c, "onDisable", [&] { c.onDisable(); });
+    }
+}
+
+GameObject* Engine::objectById(uint64_t id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+GameObject* Engine::find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o->name_ == name && !o->destroyRequested_) return o.get();
+    return nullptr;
+}
+
+GameObject* Engine::findPath(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (auto& o : objects_) {
+        if (o->parent_ || o->name_ != head || o->destroyRequested_) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (auto* c = o->child(path.substr(slash + 1))) return c;
+    }
+    return nullptr;
+}
+
+GameObject* Engine::resolve(std::string_view ref, std::string* why) const {
+    if (auto* p = findPath(ref)) return p;
+    if (ref.find('/') == std::string_view::npos) {
+        GameObject* found = nullptr;
+        int count = 0;
+        for (auto& o : objects_)
+            if (o->name_ == ref && !o->destroyRequested_) {
+                if (!found) found = o.get();
+                ++count;
+            }
+        if (count == 1) return found;
+        if (count > 1) {
+            if (why) *why = "the name \"" + std::string(ref) + "\" is not unique (" +
+                            std::to_string(count) + " objects); use its full path";
+            return nullptr;
+        }
+    }
+    if (why) *why = "no object \"" + std::string(ref) + "\"";
+    return nullptr;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o->tag_ == tag && o->activeInHierarchy_ && !o->destroyRequested_) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->tag_ == tag && o->activeInHierarchy_ && !o->destroyRequested_) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Engine::instantiate(std::string_view resource, Vec3 position, Quat rotation) {
+    auto staged = loader_->buildPrefab(resource);
+    GameObject* root = staged.front().get();
+    root->transform().setLocalPosition(position);
+    root->transform().setLocalRotation(rotation);
+    adopt(std::move(staged));
+    return root;
+}
+
+void Engine::destroy(GameObject* obj, double delay) {
+    if (!obj) return;
+    if (delay > 0) {
+        delayedDestroys_.push_back({time_.time + delay, obj->id_});
+        return;
+    }
+    if (obj->destroyRequested_) return;
+    obj->destroyRequested_ = true;
+    destroyQueue_.push_back(obj->id_);
+}
+
+void Engine::dontDestroyOnLoad(GameObject* obj) {
+    if (obj) obj->root()->persistent_ = true;
+}
+
+void Engine::collectSubtree(GameObject* obj, std::vector<GameObject*>& out) {
+    out.push_back(obj);
+    for (auto* c : obj->children_) collectSubtree(c, out);
+}
+
+void Engine::destroyNow(GameObject* obj) {
+    // Disable and destroy callbacks first, for the whole subtree, then free it.
+    std::vector<GameObject*> sub;
+    collectSubtree(obj, sub);
+    for (auto* o : sub) {
+        o->destroyRequested_ = true;
+        if (o->activeInHierarchy_) {
+            o->activeInHierarchy_ = false;
+            onDeactivated(*o);
+        }
+    }
+    for (auto* o : sub)
+        for (auto& c : o->components_) {
+            if (c->awoken_ && !c->destroyed_) safeCall(c.get(), "onDestroy", [&] { c->onDestroy(); });
+            c->destroyed_ = true;
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                scheduler_.stopAll(b);
+                scheduler_.cancelAllInvokes(b);
+            }
+        }
+    if (obj->parent_) std::erase(obj->parent_->children_, obj);
+    obj->parent_ = nullptr;
+    std::unordered_set<GameObject*> gone(sub.begin(), sub.end());
+    for (auto* o : sub) byId_.erase(o->id_);
+    std::unordered_set<Component*> deadComponents;
+    for (auto* o : sub)
+        for (auto& c : o->components_) deadComponents.insert(c.get());
+    std::erase_if(behaviours_, [&](Behaviour* b) { return deadComponents.count(b) > 0; });
+    std::erase_if(pendingStart_, [&](Component* c) { return deadComponents.count(c) > 0; });
+    // Children are owned by the list too; detach them so the parent's destructor is simple.
+    for (auto* o : sub) o->children_.clear();
+    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return gone.count(p.get()) > 0; });
+}
+
+void Engine::lateWork() {
+    if (!delayedDestroys_.empty()) {
+        auto list = std::move(delayedDestroys_);
+        delayedDestroys_.clear();
+        for (auto& d : list) {
+            if (d.due <= time_.time + 1e-7) {
+                if (auto* o = objectById(d.id)) destroy(o);
+            } else {
+                delayedDestroys_.push_back(d);
+            }
+        }
+    }
+    while (!destroyQueue_.empty()) {
+        auto list = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto id : list)
+            if (auto* o = objectById(id)) destroyNow(o);
+    }
+    if (!pendingScene_.empty()) {
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        std::vector<std::unique_ptr<GameObject>> staged;
+        try {
+            staged = loader_->buildScene(name);
+        } catch (const std::exception& e) {
+            log::error("cannot load scene \"", name, "\": ", e.what(), "; staying in \"",
+                       activeScene_, "\"");
+            return;
+        }
+        swapScene(name, std::move(staged));
+    }
+}
+
+// --- Scenes ---------------------------------------------------------------------------------
+
+void Engine::loadScene(std::string name) { pendingScene_ = std::move(name); }
+
+void Engine::loadSceneNow(const std::string& name) {
+    auto staged = loader_->buildScene(name);
+    swapScene(name, std::move(staged));
+}
+
+void Engine::swapScene(const std::string& name, std::vector<std::unique_ptr<GameObject>> staged) {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->persistent_) roots.push_back(o.get());
+    for (auto* r : roots) destroyNow(r);
+    destroyQueue_.clear();
+    delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
+                                          [&](auto& d) { return !objectById(d.id); }),
+                           delayedDestroys_.end());
+    activeScene_ = name;
+    adopt(std::move(staged));
+    for (auto& [id, fn] : std::vector(sceneLoaded_)) fn(name);
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || b->destroyed_ || !b->isActiveAndEnabled()) continue;
+        safeCall(b, "onSceneLoaded", [&] { b->onSceneLoaded(name); });
+    }
+}
+
+int Engine::onSceneLoaded(std::function<void(const std::string&)> fn) {
+    sceneLoaded_.push_back({nextListenerId_, std::move(fn)});
+    return nextListenerId_++;
+}
+
+void Engine::removeSceneLoaded(int id) {
+    std::erase_if(sceneLoaded_, [id](auto& p) { return p.first == id; });
+}
+
+// --- Layers ---------------------------------------------------------------------------------
+
+int Engine::layerIndex(std::string_view name) const {
+    for (size_t i = 0; i < layers_.size(); ++i)
+        if (layers_[i] == name) return int(i);
+    return -1;
+}
+
+const std::string& Engine::layerName(int index) const {
+    static const std::string unknown = "?";
+    return index >= 0 && size_t(index) < layers_.size() ? layers_[size_t(index)] : unknown;
+}
+
+bool Engine::layersCollide(int a, int b) const {
+    if (a < 0 || b < 0 || size_t(a) >= collisionMask_.size() || b >= 32) return false;
+    return (collisionMask_[size_t(a)] >> b) & 1u;
+}
+
+}  // namespace engine

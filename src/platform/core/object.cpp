@@ -1,0 +1,165 @@
+#include "platform/core/object.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+
+namespace engine {
+
+// --- Transform ------------------------------------------------------------------------------
+
+Transform* Transform::parent() const {
+    return owner_.parent() ? &owner_.parent()->transform() : nullptr;
+}
+
+Mat4 Transform::parentToWorld() const {
+    return owner_.parent() ? owner_.parent()->transform().localToWorld() : Mat4{};
+}
+
+Mat4 Transform::localToWorld() const {
+    Mat4 local = Mat4::trs(position_, rotation_, scale_);
+    return owner_.parent() ? owner_.parent()->transform().localToWorld() * local : local;
+}
+
+void Transform::setPosition(Vec3 world) {
+    position_ = owner_.parent() ? parentToWorld().inverseAffine().point(world) : world;
+}
+
+Quat Transform::rotation() const {
+    return owner_.parent() ? owner_.parent()->transform().rotation() * rotation_ : rotation_;
+}
+
+void Transform::setRotation(Quat world) {
+    rotation_ = owner_.parent() ? owner_.parent()->transform().rotation().inverse() * world : world;
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = scale_;
+    for (GameObject* p = owner_.parent(); p; p = p->parent())
+        s = Vec3::scale(s, p->transform().localScale());
+    return s;
+}
+
+void Transform::translate(Vec3 delta) { position_ += rotation_ * delta; }
+
+void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
+    Quat q = Quat::angleAxis(degrees, axis);
+    Vec3 world = position();
+    setPosition(point + q * (world - point));
+    setRotation(q * rotation());
+}
+
+// --- GameObject -----------------------------------------------------------------------------
+
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+const std::string& GameObject::layerName() const { return engine_->layerName(layer_); }
+
+void GameObject::setLayer(std::string_view name) {
+    int i = engine_->layerIndex(name);
+    if (i < 0) throw std::invalid_argument("unknown layer \"" + std::string(name) + "\"");
+    layer_ = i;
+}
+
+void GameObject::refreshActive(bool parentActive, std::vector<GameObject*>& changed) {
+    bool now = parentActive && activeSelf_;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        changed.push_back(this);
+    }
+    for (auto* c : children_) c->refreshActive(now, changed);
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (!inWorld_) return;  // flags are worked out when the object enters the world
+    std::vector<GameObject*> changed;
+    refreshActive(parent_ ? parent_->activeInHierarchy_ : true, changed);
+    // Every flag is final before the first callback, so callbacks see the whole new state.
+    for (auto* o : changed) {
+        if (o->activeInHierarchy_)
+            engine_->onActivated(*o);
+        else
+            engine_->onDeactivated(*o);
+    }
+}
+
+void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    for (GameObject* p = parent; p; p = p->parent_)
+        if (p == this) throw std::invalid_argument("an object cannot be its own ancestor");
+    Vec3 wp = transform_.position();
+    Quat wr = transform_.rotation();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        transform_.setPosition(wp);
+        transform_.setRotation(wr);
+    }
+    if (inWorld_) {
+        std::vector<GameObject*> changed;
+        refreshActive(parent_ ? parent_->activeInHierarchy_ : true, changed);
+        for (auto* o : changed) {
+            if (o->activeInHierarchy_)
+                engine_->onActivated(*o);
+            else
+                engine_->onDeactivated(*o);
+        }
+    }
+}
+
+GameObject* GameObject::child(std::string_view path) const {
+    const GameObject* cur = this;
+    while (!path.empty() && cur) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (auto* c : cur->children_)
+            if (c->name_ == part) {
+                next = c;
+                break;
+            }
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+GameObject* GameObject::root() {
+    GameObject* r = this;
+    while (r->parent_) r = r->parent_;
+    return r;
+}
+
+std::string GameObject::path() const {
+    std::string p = name_;
+    for (GameObject* a = parent_; a; a = a->parent_) p = a->name_ + "/" + p;
+    return p;
+}
+
+Component& GameObject::addComponent(std::unique_ptr<Component> c) {
+    c->owner_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    engine_->componentAdded(*this, ref);
+    return ref;
+}
+
+// --- ObjectRef ------------------------------------------------------------------------------
+
+ObjectRef::ObjectRef(GameObject* obj) {
+    if (obj) {
+        engine_ = &obj->engine();
+        id_ = obj->id();
+    }
+}
+
+GameObject* ObjectRef::get() const { return engine_ && id_ ? engine_->objectById(id_) : nullptr; }
+
+}  // namespace engine
