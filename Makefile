@@ -42,7 +42,7 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 bench: build
-	@set -e; for b in $(BUILD_DIR)/bench/bench_*; do \
+	@set -e; for b in $$(find $(BUILD_DIR)/bench -maxdepth 2 -type f -name "bench_*" -perm -u+x | sort); do \
 	  [ -x "$$b" ] || continue; echo "== $$(basename $$b)"; "$$b" $(BENCH_ARGS); done
 
 format:
