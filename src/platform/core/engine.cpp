@@ -70,7 +70,7 @@ void Engine::step(double realDelta) {
     time_.unscaledDeltaTime = float(dt);
     time_.deltaTime = float(dt * time_.timeScale);
     time_.unscaledTime += dt;
-    time_.time += double(time_.deltaTime);
+    time_.time += dt * time_.timeScale;
     clock_.advance(dt);
 
     input_.beginFrame();
@@ -192,7 +192,6 @@ void Engine::adopt(std::vector<std::unique_ptr<GameObject>> objects) {
     added.reserve(objects.size());
     for (auto& o : objects) {
         GameObject* g = o.get();
-        g->id_ = nextObjectId_++;
         g->inWorld_ = true;
         byId_[g->id_] = g;
         for (auto& c : g->components_) {
@@ -274,7 +273,7 @@ GameObject* Engine::objectById(uint64_t id) const {
 
 GameObject* Engine::find(std::string_view name) const {
     for (auto& o : objects_)
-        if (o->name_ == name && !o->destroyRequested_) return o.get();
+        if (o->name_ == name) return o.get();
     return nullptr;
 }
 
@@ -282,7 +281,7 @@ GameObject* Engine::findPath(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view head = path.substr(0, slash);
     for (auto& o : objects_) {
-        if (o->parent_ || o->name_ != head || o->destroyRequested_) continue;
+        if (o->parent_ || o->name_ != head) continue;
         if (slash == std::string_view::npos) return o.get();
         if (auto* c = o->child(path.substr(slash + 1))) return c;
     }
@@ -295,7 +294,7 @@ GameObject* Engine::resolve(std::string_view ref, std::string* why) const {
         GameObject* found = nullptr;
         int count = 0;
         for (auto& o : objects_)
-            if (o->name_ == ref && !o->destroyRequested_) {
+            if (o->name_ == ref) {
                 if (!found) found = o.get();
                 ++count;
             }

@@ -164,6 +164,7 @@ public:
     bool quitRequested() const { return quit_; }
 
     // Internal: called by GameObject and Component.
+    uint64_t allocateObjectId() { return nextObjectId_++; }
     void onActivated(GameObject& obj);
     void onDeactivated(GameObject& obj);
     void componentAdded(GameObject& obj, Component& c);

@@ -53,7 +53,8 @@ void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
 
 // --- GameObject -----------------------------------------------------------------------------
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), id_(engine.allocateObjectId()), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
