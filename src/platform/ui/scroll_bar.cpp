@@ -1,0 +1,69 @@
+#include "platform/ui/scroll_bar.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void ScrollBar::configure(Config& c) {
+    c.field("value", value);
+    c.field("barSize", barSize);
+    c.field("vertical", vertical);
+    c.field("size", size);
+    c.field("depth", depth);
+    c.bindings("onChange", onChange);
+    value = std::clamp(value, 0.0f, 1.0f);
+    barSize = std::clamp(barSize, 0.01f, 1.0f);
+}
+
+void ScrollBar::setValue(float v) {
+    v = std::clamp(v, 0.0f, 1.0f);
+    if (v == value) return;
+    value = v;
+    auto calls = onChange;
+    for (auto& b : calls) b.invoke(&gameObject());
+}
+
+Rect ScrollBar::worldRect() const {
+    Vec3 p = transform().position();
+    Vec3 s = transform().lossyScale();
+    float w = size.x * std::fabs(s.x), h = size.y * std::fabs(s.y);
+    return {p.x - w / 2, p.y - h / 2, w, h};
+}
+
+void ScrollBar::drag(Vec2 d) {
+    Rect r = worldRect();
+    float track = (vertical ? r.height : r.width) * (1 - barSize);
+    if (track <= 0) return;
+    // Dragging down a vertical bar moves on through the content.
+    float along = vertical ? -d.y : d.x;
+    setValue(value + along / track);
+}
+
+void Anchor::configure(Config& c) {
+    c.choice("side", side,
+             {{"center", Side::Center}, {"left", Side::Left}, {"right", Side::Right},
+              {"top", Side::Top}, {"bottom", Side::Bottom}, {"topLeft", Side::TopLeft},
+              {"topRight", Side::TopRight}, {"bottomLeft", Side::BottomLeft},
+              {"bottomRight", Side::BottomRight}});
+    c.field("offset", offset);
+}
+
+void Anchor::apply(const Rect& v) {
+    float x = v.x + v.width / 2, y = v.y + v.height / 2;
+    switch (side) {
+        case Side::Left: case Side::TopLeft: case Side::BottomLeft: x = v.x; break;
+        case Side::Right: case Side::TopRight: case Side::BottomRight: x = v.x + v.width; break;
+        default: break;
+    }
+    switch (side) {
+        case Side::Top: case Side::TopLeft: case Side::TopRight: y = v.y + v.height; break;
+        case Side::Bottom: case Side::BottomLeft: case Side::BottomRight: y = v.y; break;
+        default: break;
+    }
+    Vec3 scale = transform().parent() ? transform().parent()->lossyScale() : Vec3{1, 1, 1};
+    Vec3 p = transform().position();
+    transform().setPosition({x + offset.x * scale.x, y + offset.y * scale.y, p.z});
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "platform/ui/ui_system.h"
+
+#include <memory>
+
+#include "platform/core/registry.h"
+#include "platform/render/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/scroll_bar.h"
+#include "platform/ui/widgets.h"
+
+namespace engine {
+
+Camera* UiSystem::uiCamera() const { return Camera::find(engine_, Camera::Role::UI); }
+
+Rect UiSystem::visibleArea() const {
+    Camera* cam = uiCamera();
+    if (!cam) return {};
+    const Screen& s = engine_.screen();
+    float h = cam->viewHeight(), w = cam->viewWidth(s);
+    Vec3 p = cam->transform().position();
+    return {p.x - w / 2, p.y - h / 2, w, h};
+}
+
+GameObject* UiSystem::hit(Vec2 pixel) const {
+    Camera* cam = uiCamera();
+    if (!cam) return nullptr;
+    Vec3 w = cam->screenToWorld(pixel, engine_.screen());
+    Vec2 p{w.x, w.y};
+    GameObject* best = nullptr;
+    int bestDepth = 0;
+    auto consider = [&](GameObject* o, const Rect& r, int depth) {
+        if (!r.contains(p)) return;
+        // Ties go to the later object, which is drawn on top.
+        if (!best || depth >= bestDepth) best = o, bestDepth = depth;
+    };
+    for (auto& o : engine_.objects()) {
+        if (!o->activeInHierarchy()) continue;
+        for (auto& c : o->components()) {
+            if (!c->enabled()) continue;
+            if (auto* b = dynamic_cast<Button*>(c.get())) {
+                if (b->isEnabled) consider(o.get(), b->worldRect(), b->hitDepth());
+            } else if (auto* s = dynamic_cast<ScrollBar*>(c.get())) {
+                consider(o.get(), s->worldRect(), s->depth);
+            } else if (auto* wd = dynamic_cast<Widget*>(c.get()); wd && wd->blocksInput) {
+                consider(o.get(), wd->worldRect(), wd->depth);
+            }
+        }
+    }
+    return best;
+}
+
+void UiSystem::frame() {
+    Rect area = visibleArea();
+    if (area.width > 0) {
+        std::vector<Anchor*> anchors;
+        for (auto& o : engine_.objects())
+            if (o->activeInHierarchy()) o->getAll(anchors);
+        for (auto* a : anchors)
+            if (a->enabled()) a->apply(area);
+    }
+    const auto& touches = engine_.input().touches();
+    if (touches.empty()) return;
+    Camera* cam = uiCamera();
+    for (const Touch& t : touches) {
+        switch (t.phase) {
+            case TouchPhase::Began: pressed_[t.fingerId] = hit(t.position); break;
+            case TouchPhase::Moved: {
+                GameObject* o = pressed_[t.fingerId].get();
+                auto* bar = o ? o->get<ScrollBar>() : nullptr;
+                if (bar && cam && bar->isActiveAndEnabled()) {
+                    float unitsPerPixel = cam->viewHeight() / float(engine_.screen().height);
+                    bar->drag(t.deltaPosition * unitsPerPixel);
+                }
+                break;
+            }
+            case TouchPhase::Ended: {
+                GameObject* o = pressed_[t.fingerId].get();
+                pressed_.erase(t.fingerId);
+                if (!o || hit(t.position) != o) break;
+                if (auto* b = o->get<Button>(); b && b->clickable()) b->click();
+                break;
+            }
+            case TouchPhase::Canceled: pressed_.erase(t.fingerId); break;
+            case TouchPhase::Stationary: break;
+        }
+    }
+}
+
+void attachUi(Engine& engine) {
+    auto ui = std::make_shared<UiSystem>(engine);
+    engine.provide<UiSystem>(ui);
+    UiSystem* raw = ui.get();
+    engine.addHook(Phase::BeforeUpdate, [raw] { raw->frame(); });
+}
+
+void registerUiComponents() {
+    auto& r = Registry::instance();
+    r.add<Label>("Label");
+    r.add<UISprite>("UISprite");
+    r.add<ProgressBar>("ProgressBar");
+    r.add<Button>("Button");
+    r.add<ScrollBar>("ScrollBar");
+    r.add<Anchor>("Anchor");
+}
+
+}  // namespace engine
