@@ -19,6 +19,7 @@ public:
     // before anything changes it (the registration functions run first thing in main).
     template <class T>
     void add(std::string name, T* ptr) {
+        if (entries_.count(name)) return;  // the first registration saw the start value
         T initial = *ptr;
         Entry e;
         e.get = [ptr] { return nlohmann::json(*ptr); };

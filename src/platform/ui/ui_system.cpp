@@ -5,6 +5,7 @@
 #include "platform/core/registry.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
+#include "platform/ui/panel_switch.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/widgets.h"
 
@@ -101,6 +102,7 @@ void registerUiComponents() {
     r.add<Button>("Button");
     r.add<ScrollBar>("ScrollBar");
     r.add<Anchor>("Anchor");
+    r.add<PanelSwitch>("PanelSwitch");
 }
 
 }  // namespace engine

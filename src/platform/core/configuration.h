@@ -1,0 +1,38 @@
+#pragma once
+// The game's settings from outside: a config file of "key = value" lines and `--set KEY=VALUE`
+// on the command line (the later one wins). The maker's server URLs, app ids and network
+// time-outs live here, never in code.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Configuration {
+public:
+    // Reads a config file; a missing file is fine. Bad lines are reported (file and line)
+    // and skipped. Returns the messages.
+    std::vector<std::string> readFile(const std::filesystem::path& file);
+    // "KEY=VALUE" from the command line; false when it has no "=" or an empty key.
+    bool setFromArgument(std::string_view keyEqualsValue);
+
+    void set(std::string key, std::string value) { values_[std::move(key)] = std::move(value); }
+    void setDefault(std::string key, std::string value) { defaults_[std::move(key)] = std::move(value); }
+    bool has(std::string_view key) const;
+    std::string get(std::string_view key) const;  // "" when unset and without default
+    double getNumber(std::string_view key, double fallback) const;
+    std::map<std::string, std::string> all() const;
+
+    // $XDG_CONFIG_HOME/plimbo, else ~/.config/plimbo.
+    static std::filesystem::path defaultDir();
+
+private:
+    std::map<std::string, std::string, std::less<>> values_;
+    std::map<std::string, std::string, std::less<>> defaults_;
+};
+
+}  // namespace engine
