@@ -9,7 +9,7 @@ HostFixture::HostFixture() {
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    dir = fs::temp_directory_path() / ("plimbo_host_" + std::to_string(getpid())) / name;
+    dir = fs::temp_directory_path() / ("plimbo_host_" + std::to_string(getpid()) + "_" + name);
     fs::remove_all(dir);
     fs::create_directories(dir / "game");
     dataDir = dir / "user";
