@@ -1,0 +1,50 @@
+#include "platform/host/analytics.h"
+
+#include <system_error>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace engine {
+
+// Text that is not UTF-8 is written with replacement characters rather than refused.
+constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
+
+Analytics::Analytics(Engine& engine, std::filesystem::path file)
+    : engine_(engine), file_(std::move(file)) {}
+
+bool Analytics::open() {
+    if (out_.is_open() && out_.good()) return true;
+    out_.close();
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    out_.clear();
+    out_.open(file_, std::ios::app);
+    return out_.is_open();
+}
+
+void Analytics::logEvent(const std::string& name, const nlohmann::json& params) {
+    engine_.diagnostics().call(engine_.frame(), "analytics", name, params);
+    if (name.empty() || !(params.is_object() || params.is_null())) {
+        log::error("analytics: event \"", name, "\" not recorded: ",
+                   name.empty() ? "the event has no name" : "its parameters are not an object",
+                   " (", params.dump(-1, ' ', false, kReplace), ")");
+        return;
+    }
+    nlohmann::json line = {{"time", engine_.clock().now().iso()},
+                           {"event", name},
+                           {"params", params.is_null() ? nlohmann::json::object() : params}};
+    // One flushed line per event: a killed process loses nothing already logged.
+    if (open()) {
+        out_ << line.dump(-1, ' ', false, kReplace) << '\n';
+        out_.flush();
+    }
+    if (!out_.good()) {
+        if (!failed_) log::error("analytics: cannot write ", file_.string());
+        failed_ = true;
+        return;
+    }
+    failed_ = false;
+}
+
+}  // namespace engine

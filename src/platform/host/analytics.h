@@ -1,0 +1,36 @@
+#pragma once
+// Custom analytics events, kept on the desktop as one JSON line per event in a local file:
+//     {"time":"2026-12-22T23:59:00","event":"Scene Change","params":{"Scene Name":"HomeScreen"}}
+// The time is local, from the engine's clock, so tests and replays control it.
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+class Analytics {
+  public:
+    static constexpr const char* kFileName = "analytics.jsonl";
+
+    Analytics(Engine& engine, std::filesystem::path file);
+
+    // params must be a JSON object. Each event is also recorded in Diagnostics under
+    // "analytics". A failure to write is logged and the game goes on: analytics never ends
+    // a step of the game.
+    void logEvent(const std::string& name, const nlohmann::json& params = nlohmann::json::object());
+    const std::filesystem::path& file() const { return file_; }
+
+  private:
+    bool open();
+
+    Engine& engine_;
+    std::filesystem::path file_;
+    std::ofstream out_;
+    bool failed_ = false;  // logged once until writing works again
+};
+
+}  // namespace engine
