@@ -1,6 +1,74 @@
-#include <cstdio>
+// plimbo: the game, in a window or headless.
 
-int main() {
-    std::puts("plimbo");
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/options.h"
+#include "app/script.h"
+#include "platform/core/config.h"
+#include "platform/core/log.h"
+
+namespace {
+
+// A script whose first command loads a scene starts there instead of at the start scene.
+bool scriptStartsWithScene(const std::string& file) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t a = line.find_first_not_of(" \t\r");
+        if (a == std::string::npos || line[a] == '#') continue;
+        return line.compare(a, 6, "scene ") == 0;
+    }
+    return false;
+}
+
+int runHeadless(app::Game& game) {
+    const auto& o = game.options();
+    if (!o.script.empty()) {
+        app::ScriptDriver driver(game);
+        return driver.run(o.script, std::cout, std::cerr);
+    }
+    for (int64_t i = 0; !o.frames || i < *o.frames; ++i) {
+        if (game.engine().quitRequested()) break;
+        game.frame();
+    }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Options options;
+    try {
+        options = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::cerr << "plimbo: " << e.what() << "; see plimbo --help\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << app::usage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "plimbo " << PLIMBO_VERSION << "\n"
+                  << "saved progress: " << app::settingsFile(app::dataDir(options)).string() << "\n";
+        return 0;
+    }
+    if (!options.headless) {
+        std::cerr << "plimbo: the window is not available in this build yet; use --headless\n";
+        return 2;
+    }
+    try {
+        app::Game game(options);
+        bool skipStart = !options.script.empty() && options.scene.empty() &&
+                         scriptStartsWithScene(options.script);
+        if (!skipStart) game.start(game.startScene());
+        return runHeadless(game);
+    } catch (const engine::SceneError& e) {
+        engine::log::error(e.what());
+        return 1;
+    }
 }

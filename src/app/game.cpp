@@ -1,0 +1,90 @@
+#include "app/game.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "frontend/frontend.h"
+#include "platform/core/config.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/statics.h"
+#include "platform/host/attach.h"
+#include "platform/render/register.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/ui_system.h"
+
+namespace app {
+namespace fs = std::filesystem;
+
+fs::path assetsDir() {
+    if (const char* a = std::getenv("PLIMBO_ASSETS"); a && *a) return a;
+    return PLIMBO_DATA_DIR;
+}
+
+fs::path dataDir(const Options& o) {
+    return o.dataDir.empty() ? engine::defaultDataDir() : o.dataDir;
+}
+
+fs::path settingsFile(const fs::path& dir) { return dir / std::string(engine::kSettingsFileName); }
+
+void registerEverything() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::registerRenderComponents();
+    engine::registerUiComponents();
+    frontend::registerTypes();
+}
+
+Game::Game(const Options& options) : options_(options) {
+    registerEverything();
+    // Each game starts from the process-start state, also the second one in a test process.
+    engine::Statics::instance().resetAll();
+
+    config_.readFile(engine::Configuration::defaultDir() / "plimbo.conf");
+    for (auto& kv : options_.sets) config_.setFromArgument(kv);
+
+    engine_ = std::make_unique<engine::Engine>(assetsDir());
+    auto& e = *engine_;
+    e.setFixedStep(options_.headless);
+    if (options_.seed) e.random().seed(*options_.seed);
+    fs::path data = dataDir(options_);
+    e.device() = engine::Device::describeHost();
+    e.device().uniqueIdentifier = engine::Device::loadOrCreateId((data / "device-id").string());
+
+    engine::attachSettings(e, engine::Settings::open(settingsFile(data)));
+    engine::attachUi(e);
+    engine::attachHost(e, data);
+}
+
+Game::~Game() = default;
+
+std::string Game::startScene() const {
+    if (!options_.scene.empty()) return options_.scene;
+    std::ifstream in(assetsDir() / "project.json");
+    if (in) {
+        try {
+            auto j = nlohmann::json::parse(in);
+            if (j.contains("firstScene")) return j["firstScene"].get<std::string>();
+        } catch (const std::exception&) {
+        }
+    }
+    return "Boot";
+}
+
+void Game::start(const std::string& scene) {
+    if (options_.level) engine::Statics::instance().set("Main.gameLevel", *options_.level);
+    auto& e = *engine_;
+    if (scene != "Boot" && e.loader().prefabExists("Persistent")) e.instantiate("Persistent", {}, {});
+    e.loadSceneNow(scene);
+}
+
+void Game::frame() {
+    auto& e = *engine_;
+    e.step();
+    gui_.begin(e.screen().width, e.screen().height, e.input());
+    e.guiPass(gui_);
+    if (afterFrame_) afterFrame_();
+}
+
+}  // namespace app

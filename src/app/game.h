@@ -1,0 +1,56 @@
+#pragma once
+// The game assembled: the engine with every backend attached, the game's component types and
+// statics registered, and the start scene. Headless and windowed runs share all of it.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "platform/core/configuration.h"
+#include "platform/core/engine.h"
+#include "platform/ui/gui.h"
+
+namespace app {
+
+// Where scenes, prefabs and clips are: $PLIMBO_ASSETS, else the folder the build was made from.
+std::filesystem::path assetsDir();
+// Where saved progress lives: --data-dir, else $XDG_DATA_HOME/plimbo or ~/.local/share/plimbo.
+std::filesystem::path dataDir(const Options& o);
+std::filesystem::path settingsFile(const std::filesystem::path& dataDir);
+
+// Registers every component type and static once per process.
+void registerEverything();
+
+class Game {
+public:
+    explicit Game(const Options& options);
+    ~Game();
+
+    engine::Engine& engine() { return *engine_; }
+    engine::Configuration& config() { return config_; }
+    const Options& options() const { return options_; }
+    engine::Gui& gui() { return gui_; }
+
+    // The scene the game starts at: --scene, else the project's first scene.
+    std::string startScene() const;
+    // Loads the start scene (or the given one) at once. A start anywhere but the boot scene
+    // first makes the objects the boot scene would have left behind (coin holder, sound
+    // board, ad engine). Throws engine::SceneError.
+    void start(const std::string& scene);
+
+    // One headless frame: the engine's frame, then the GUI pass.
+    void frame();
+    // Called after every frame (the autoplayer, tools).
+    void setAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
+
+private:
+    Options options_;
+    engine::Configuration config_;
+    std::unique_ptr<engine::Engine> engine_;
+    engine::Gui gui_;
+    std::function<void()> afterFrame_;
+};
+
+}  // namespace app
