@@ -51,6 +51,15 @@ Game::Game(const Options& options) : options_(options) {
     fs::path data = dataDir(options_);
     e.device() = engine::Device::describeHost();
     e.device().uniqueIdentifier = engine::Device::loadOrCreateId((data / "device-id").string());
+    // The desktop has no carrier; a player can still tell the game it is offline.
+    std::string reach = config_.get("device.internetReachability");
+    if (reach == "none")
+        e.device().internetReachability = engine::Reachability::NotReachable;
+    else if (reach == "carrier")
+        e.device().internetReachability = engine::Reachability::ViaCarrierDataNetwork;
+    else if (!reach.empty() && reach != "lan")
+        engine::log::warn("setting device.internetReachability = \"", reach,
+                          "\" is not none, carrier or lan; using lan");
 
     engine::attachSettings(e, engine::Settings::open(settingsFile(data)));
     engine::attachUi(e);
