@@ -1,0 +1,210 @@
+#include "platform/net/http_worker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/net/transfer_error.h"
+
+namespace engine::detail {
+namespace {
+
+// Upper bound of one wait in the worker; a submit or the destructor wakes it earlier.
+constexpr int kMaxWaitMs = 1000;
+
+void initCurlOnce() {
+    static const CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (rc != CURLE_OK) throw std::runtime_error(std::string("libcurl: ") + curl_easy_strerror(rc));
+}
+
+// curl reads 0 as "no limit": a tiny positive time-out must stay a time-out.
+long milliseconds(double s) {
+    return std::max(1L, std::lround(s * 1000));
+}
+
+}  // namespace
+
+struct HttpWorker::Transfer {
+    uint64_t id = 0;
+    CURL* easy = nullptr;
+    std::string body;
+    std::string text;
+    std::string reason;  // of the latest status line: "Not Found"
+    bool tooBig = false;
+    size_t maxBytes = 0;
+    char errbuf[CURL_ERROR_SIZE] = {};
+
+    static size_t onData(char* data, size_t size, size_t n, void* self) {
+        auto* t = static_cast<Transfer*>(self);
+        size_t bytes = size * n;
+        if (t->text.size() + bytes > t->maxBytes) {
+            t->tooBig = true;
+            return 0;  // ends the transfer with a write error
+        }
+        t->text.append(data, bytes);
+        return bytes;
+    }
+
+    // Keeps the reason phrase of the last status line: redirects and "100 Continue" come first.
+    static size_t onHeader(char* data, size_t size, size_t n, void* self) {
+        auto* t = static_cast<Transfer*>(self);
+        std::string_view line(data, size * n);
+        if (line.starts_with("HTTP/")) {
+            t->reason.clear();
+            auto code = line.find(' ');
+            auto phrase = code == line.npos ? line.npos : line.find(' ', code + 1);
+            if (phrase != line.npos) {
+                auto r = line.substr(phrase + 1);
+                while (!r.empty() && (r.back() == '\r' || r.back() == '\n' || r.back() == ' '))
+                    r.remove_suffix(1);
+                t->reason = r;
+            }
+        }
+        return size * n;
+    }
+};
+
+HttpWorker::HttpWorker(HttpOptions options) : options_(std::move(options)) {
+    initCurlOnce();
+    multi_ = curl_multi_init();
+    if (!multi_) throw std::runtime_error("libcurl: cannot create a transfer set");
+    // A post waits for no "100 Continue" from servers that never send one.
+    headers_ = curl_slist_append(nullptr, "Expect:");
+    thread_ = std::thread([this] { run(); });
+}
+
+HttpWorker::~HttpWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    curl_multi_wakeup(multi_);
+    thread_.join();
+    curl_multi_cleanup(multi_);
+    curl_slist_free_all(headers_);
+}
+
+void HttpWorker::submit(HttpJob job) {
+    {
+        std::lock_guard lock(mutex_);
+        incoming_.push_back(std::move(job));
+    }
+    curl_multi_wakeup(multi_);
+}
+
+std::vector<HttpOutcome> HttpWorker::collect() {
+    std::vector<HttpOutcome> out;
+    std::lock_guard lock(mutex_);
+    out.swap(finished_);
+    return out;
+}
+
+void HttpWorker::run() {
+    std::vector<Transfer*> active;
+    for (;;) {
+        std::vector<HttpJob> jobs;
+        {
+            std::lock_guard lock(mutex_);
+            if (stop_) break;
+            jobs.swap(incoming_);
+        }
+        for (auto& job : jobs)
+            begin(job, active);
+
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        int left = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            char* priv = nullptr;
+            curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &priv);
+            auto* t = reinterpret_cast<Transfer*>(priv);
+            CURLcode code = m->data.result;  // m is invalid once the handle is removed
+            std::erase(active, t);
+            finish(t, code);
+        }
+        curl_multi_poll(multi_, nullptr, 0, kMaxWaitMs, nullptr);
+    }
+    // Quitting: whatever still runs is dropped without waiting for the peer.
+    for (Transfer* t : active) {
+        curl_multi_remove_handle(multi_, t->easy);
+        curl_easy_cleanup(t->easy);
+        delete t;
+    }
+}
+
+void HttpWorker::begin(HttpJob& job, std::vector<Transfer*>& active) {
+    auto t = std::make_unique<Transfer>();
+    t->id = job.id;
+    t->body = std::move(job.body);
+    t->maxBytes = options_.maxResponseBytes;
+    t->easy = curl_easy_init();
+    if (!t->easy) {
+        std::lock_guard lock(mutex_);
+        finished_.push_back({job.id, 0, "cannot start a transfer (out of memory?)", {}});
+        return;
+    }
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+    curl_easy_setopt(e, CURLOPT_URL, job.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(options_.connectTimeout));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, milliseconds(options_.totalTimeout));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, options_.lowSpeedBytes);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, options_.lowSpeedSeconds);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, options_.userAgent.c_str());
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // whatever this libcurl can decode
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers_);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onData);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    if (job.post) {
+        // curl sends Content-Type: application/x-www-form-urlencoded with these fields.
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.c_str());
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t->body.size()));
+    }
+    if (CURLMcode rc = curl_multi_add_handle(multi_, e); rc != CURLM_OK) {
+        std::string why = curl_multi_strerror(rc);
+        curl_easy_cleanup(e);
+        std::lock_guard lock(mutex_);
+        finished_.push_back({job.id, 0, "cannot start a transfer: " + why, {}});
+        return;
+    }
+    active.push_back(t.release());
+}
+
+void HttpWorker::finish(Transfer* t, CURLcode code) {
+    std::unique_ptr<Transfer> own(t);
+    HttpOutcome out{t->id, 0, {}, {}};
+    TransferFacts facts;
+    facts.code = code;
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &out.status);
+    facts.status = out.status;
+    facts.reason = t->reason;
+    facts.curlText = t->errbuf[0] ? t->errbuf : curl_easy_strerror(code);
+    curl_easy_getinfo(t->easy, CURLINFO_OS_ERRNO, &facts.osErrno);
+    curl_off_t elapsedUs = 0, connectUs = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_TOTAL_TIME_T, &elapsedUs);
+    curl_easy_getinfo(t->easy, CURLINFO_CONNECT_TIME_T, &connectUs);
+    facts.elapsed = double(elapsedUs) / 1e6;
+    facts.connected = connectUs > 0;
+    facts.tooBig = t->tooBig;
+    out.error = transferError(facts, options_);
+    out.text = std::move(t->text);
+
+    curl_multi_remove_handle(multi_, t->easy);
+    curl_easy_cleanup(t->easy);
+    std::lock_guard lock(mutex_);
+    finished_.push_back(std::move(out));
+}
+
+}  // namespace engine::detail

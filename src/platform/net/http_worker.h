@@ -1,0 +1,59 @@
+#pragma once
+// The thread that runs the transfers (curl's multi interface). Private to the net module: the
+// game sees only HttpClient and its handles.
+
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/net/http_options.h"
+
+namespace engine::detail {
+
+struct HttpJob {
+    uint64_t id = 0;
+    std::string url;
+    bool post = false;
+    std::string body;  // form-encoded, for a post
+};
+
+struct HttpOutcome {
+    uint64_t id = 0;
+    long status = 0;
+    std::string error;  // empty when the transfer and the status were fine
+    std::string text;
+};
+
+class HttpWorker {
+  public:
+    explicit HttpWorker(HttpOptions options);
+    // Stops at once: transfers still running are dropped, sockets closed.
+    ~HttpWorker();
+    HttpWorker(const HttpWorker&) = delete;
+    HttpWorker& operator=(const HttpWorker&) = delete;
+
+    // Neither call waits on the network; each holds the lock only to move a list.
+    void submit(HttpJob job);
+    std::vector<HttpOutcome> collect();
+
+  private:
+    struct Transfer;
+    void run();
+    void begin(HttpJob& job, std::vector<Transfer*>& active);
+    void finish(Transfer* t, CURLcode code);
+
+    const HttpOptions options_;
+    CURLM* multi_ = nullptr;
+    curl_slist* headers_ = nullptr;  // shared by every transfer
+    std::mutex mutex_;
+    std::vector<HttpJob> incoming_;
+    std::vector<HttpOutcome> finished_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace engine::detail
