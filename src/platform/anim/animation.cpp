@@ -74,19 +74,19 @@ void Animation::play(std::string_view name) {
     }
     if (s->playing) return;
     for (auto& other : states_)
-        if (&other != s) other.playing = false, other.time = 0, other.fresh = false;
+        if (&other != s) other.rewind();
     s->playing = true;
     s->fresh = true;
     s->time = 0;
 }
 
 void Animation::stop(std::string_view name) {
-    if (State* s = find(name)) s->playing = false, s->fresh = false, s->time = 0;
+    if (State* s = find(name)) s->rewind();
 }
 
 void Animation::stop() {
     for (auto& s : states_)
-        s.playing = false, s.fresh = false, s.time = 0;
+        s.rewind();
 }
 
 bool Animation::isPlaying(std::string_view name) const {
@@ -129,7 +129,7 @@ void Animation::advance(float dt) {
             reportOnce("path:" + clip.name + ":" + path,
                        "clip \"" + clip.name + "\" animates \"" + path +
                            "\", which is missing (or has no sprite to change)");
-        if (ended) s.playing = false, s.time = 0;
+        if (ended) s.rewind();
     }
 }
 

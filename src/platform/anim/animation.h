@@ -52,6 +52,7 @@ class Animation : public Component {
         double time = 0;
         bool playing = false;
         bool fresh = false;
+        void rewind() { playing = false, fresh = false, time = 0; }
     };
     State* find(std::string_view name);
     const State* find(std::string_view name) const;
