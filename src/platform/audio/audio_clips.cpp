@@ -1,0 +1,41 @@
+#include "platform/audio/audio_clips.h"
+
+#include "platform/audio/sound_bank.h"
+#include "platform/core/engine.h"
+
+namespace engine {
+
+AudioClips::AudioClips(std::vector<AudioClip> clips) {
+    for (auto& c : clips)
+        add(std::move(c));
+}
+
+std::shared_ptr<AudioClips> AudioClips::makeGameClips() {
+    return std::make_shared<AudioClips>(makeGameSounds());
+}
+
+AudioClips& AudioClips::of(Engine& engine) {
+    if (auto* clips = engine.service<AudioClips>()) return *clips;
+    auto clips = makeGameClips();
+    engine.provide<AudioClips>(clips);
+    return *clips;
+}
+
+void AudioClips::add(AudioClip clip) {
+    std::string name = clip.name;
+    clips_[name] = std::make_shared<const AudioClip>(std::move(clip));
+}
+
+std::shared_ptr<const AudioClip> AudioClips::find(std::string_view name) const {
+    auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> AudioClips::names() const {
+    std::vector<std::string> out;
+    for (auto& [n, c] : clips_)
+        out.push_back(n);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// The game's sounds, made by code: one short sound for each event of the sound board, the
+// leaderboard click and the looping menu tune.
+
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+
+namespace engine {
+
+// Every clip of the game, in a fixed order. Quick (a few tens of milliseconds) and the same
+// on every run.
+std::vector<AudioClip> makeGameSounds();
+
+// The menu tune "Bg": a seamless loop of half a minute.
+AudioClip makeMenuMusic();
+
+}  // namespace engine
