@@ -1,0 +1,20 @@
+#pragma once
+// A box collider in world units. Its size does not follow the object's scale: world sprites are
+// scaled by hundreds, and their colliders are given in plain units.
+// Scene settings: "size": [w, h], "center": [x, y] (offset from the object's world position),
+// "trigger": bool.
+
+#include "platform/physics/collider.h"
+
+namespace engine {
+
+class BoxCollider : public Collider {
+  public:
+    Vec2 size{1, 1};
+    Vec2 center{0, 0};
+
+    void configure(Config& c) override;
+    Box2 bounds() const override;
+};
+
+}  // namespace engine
