@@ -4,7 +4,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "ads/ads.h"
 #include "frontend/frontend.h"
+#include "platform/anim/animation_system.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/keep_alive.h"
+#include "platform/net/http_client.h"
+#include "platform/physics/physics_world.h"
 #include "platform/core/config.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/statics.h"
@@ -12,6 +18,7 @@
 #include "platform/render/register.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/ui_system.h"
+#include "runner/runner.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -31,9 +38,15 @@ void registerEverything() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::registerCoreComponents();
     engine::registerRenderComponents();
     engine::registerUiComponents();
+    engine::registerPhysicsComponents();
+    engine::registerAnimComponents();
+    engine::registerAudioComponents();
     frontend::registerTypes();
+    runner::registerTypes();
+    ads::registerTypes();
 }
 
 Game::Game(const Options& options) : options_(options) {
@@ -63,7 +76,14 @@ Game::Game(const Options& options) : options_(options) {
 
     engine::attachSettings(e, engine::Settings::open(settingsFile(data)));
     engine::attachUi(e);
+    engine::attachPhysics(e);
+    engine::attachAnimation(e);
+    engine::attachAudio(e);
     engine::attachHost(e, data);
+    engine::HttpOptions http;
+    http.connectTimeout = config_.getNumber("http.connectTimeout", http.connectTimeout);
+    http.totalTimeout = config_.getNumber("http.totalTimeout", http.totalTimeout);
+    engine::attachHttp(e, http);
 }
 
 Game::~Game() = default;

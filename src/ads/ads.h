@@ -1,0 +1,6 @@
+#pragma once
+
+namespace ads {
+// Registers the ad engine's statics.
+void registerTypes();
+}  // namespace ads

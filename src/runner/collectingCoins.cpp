@@ -1,0 +1,11 @@
+#include "runner/collectingCoins.h"
+
+#include "frontend/SoundHandler.h"
+#include "frontend/store.h"
+#include "platform/physics/collider.h"
+
+void collectingCoins::onTriggerEnter(engine::Collider& coin) {
+    store::coin += 1;
+    SoundHandler::isCoin = true;
+    coin.gameObject().setActive(false);
+}
