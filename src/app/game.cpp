@@ -53,6 +53,7 @@ Game::Game(const Options& options) : options_(options) {
     registerEverything();
     // Each game starts from the process-start state, also the second one in a test process.
     engine::Statics::instance().resetAll();
+    if (options_.level) engine::Statics::instance().set("Main.gameLevel", *options_.level);
 
     config_.readFile(engine::Configuration::defaultDir() / "plimbo.conf");
     for (auto& kv : options_.sets) config_.setFromArgument(kv);
@@ -102,10 +103,13 @@ std::string Game::startScene() const {
 }
 
 void Game::start(const std::string& scene) {
-    if (options_.level) engine::Statics::instance().set("Main.gameLevel", *options_.level);
+    if (scene != "Boot") makePersistentObjects();
+    engine_->loadSceneNow(scene);
+}
+
+void Game::makePersistentObjects() {
     auto& e = *engine_;
-    if (scene != "Boot" && e.loader().prefabExists("Persistent")) e.instantiate("Persistent", {}, {});
-    e.loadSceneNow(scene);
+    if (!e.find("Persistent") && e.loader().prefabExists("Persistent")) e.instantiate("Persistent", {}, {});
 }
 
 void Game::frame() {

@@ -39,6 +39,9 @@ public:
     // first makes the objects the boot scene would have left behind (coin holder, sound
     // board, ad engine). Throws engine::SceneError.
     void start(const std::string& scene);
+    // The objects the boot scene leaves behind for the whole process (coin holder, sound board,
+    // ad engine), for a game that does not start at the boot scene.
+    void makePersistentObjects();
 
     // One headless frame: the engine's frame, then the GUI pass.
     void frame();

@@ -65,7 +65,10 @@ int main(int argc, char** argv) {
         app::Game game(options);
         bool skipStart = !options.script.empty() && options.scene.empty() &&
                          scriptStartsWithScene(options.script);
-        if (!skipStart) game.start(game.startScene());
+        if (skipStart)
+            game.makePersistentObjects();
+        else
+            game.start(game.startScene());
         return runHeadless(game);
     } catch (const engine::SceneError& e) {
         engine::log::error(e.what());

@@ -22,7 +22,7 @@ const std::set<std::string, std::less<>> kObjectKeys = {
     kFileKey};
 const std::set<std::string, std::less<>> kInstanceKeys = {
     "prefab", "name", "tag", "layer", "active", "position", "rotation", "scale", "children",
-    "overrides"};
+    "components", "overrides"};
 const std::set<std::string, std::less<>> kOverrideKeys = {
     "name", "tag", "layer", "active", "position", "rotation", "scale", "components"};
 
@@ -145,6 +145,12 @@ json SceneLoader::expand(const json& def, const std::string& where, int depth) {
         out = expand(prefabDef(res, where + ": "), where + " (prefab " + res + ")", depth + 1);
         for (const char* k : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
             if (def.contains(k)) out[k] = def[k];
+        if (def.contains("components")) {
+            // An instance may add components to the prefab's root (a world's runner).
+            if (!def["components"].is_array())
+                throw SceneError(where + ": field 'components': expected an array");
+            for (auto& c : def["components"]) out["components"].push_back(c);
+        }
         if (def.contains("children")) {
             if (!def["children"].is_array()) throw SceneError(where + ": field 'children': expected an array");
             for (auto& c : def["children"]) {
