@@ -121,6 +121,9 @@ TEST(SettingsKill, KilledWriterAlwaysLeavesWholeFrames) {
             std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
         } else {
             child.waitFor("open ");
+            // On a loaded machine a child may barely start in the time given; the first flush
+            // makes sure each of these rounds is killed while it writes.
+            child.waitFor("flushed ");
             std::this_thread::sleep_for(std::chrono::microseconds(rng() % 40000));
         }
         int status = child.killNow();
