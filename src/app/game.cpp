@@ -32,6 +32,19 @@ fs::path dataDir(const Options& o) {
     return o.dataDir.empty() ? engine::defaultDataDir() : o.dataDir;
 }
 
+void applyDefaults(engine::Configuration& c) {
+    // The maker's server; each endpoint is this base followed by its name, or its own
+    // "url.NAME" setting.
+    c.setDefault("server", "http://127.0.0.1:8077/");
+    c.setDefault("app.id", "1116");
+    c.setDefault("leaderboard.gameId", "1048");
+    c.setDefault("url.appStorePage", "https://play.google.com/store/apps/details?id=com.games.apps.main");
+    c.setDefault("url.developerPage", "https://play.google.com/store/apps/developer?id=Vostrel+Games");
+    c.setDefault("http.connectTimeout", "5");
+    c.setDefault("http.totalTimeout", "20");
+    c.setDefault("device.internetReachability", "lan");
+}
+
 fs::path settingsFile(const fs::path& dir) { return dir / std::string(engine::kSettingsFileName); }
 
 void registerEverything() {
@@ -55,8 +68,11 @@ Game::Game(const Options& options) : options_(options) {
     engine::Statics::instance().resetAll();
     if (options_.level) engine::Statics::instance().set("Main.gameLevel", *options_.level);
 
-    config_.readFile(engine::Configuration::defaultDir() / "plimbo.conf");
-    for (auto& kv : options_.sets) config_.setFromArgument(kv);
+    config_ = std::make_shared<engine::Configuration>();
+    applyDefaults(*config_);
+    config_->readFile(engine::Configuration::defaultDir() / "plimbo.conf");
+    for (auto& kv : options_.sets) config_->setFromArgument(kv);
+    if (!options_.server.empty()) config_->set("server", options_.server);
 
     engine_ = std::make_unique<engine::Engine>(assetsDir());
     auto& e = *engine_;
@@ -66,7 +82,7 @@ Game::Game(const Options& options) : options_(options) {
     e.device() = engine::Device::describeHost();
     e.device().uniqueIdentifier = engine::Device::loadOrCreateId((data / "device-id").string());
     // The desktop has no carrier; a player can still tell the game it is offline.
-    std::string reach = config_.get("device.internetReachability");
+    std::string reach = config_->get("device.internetReachability");
     if (reach == "none")
         e.device().internetReachability = engine::Reachability::NotReachable;
     else if (reach == "carrier")
@@ -75,6 +91,7 @@ Game::Game(const Options& options) : options_(options) {
         engine::log::warn("setting device.internetReachability = \"", reach,
                           "\" is not none, carrier or lan; using lan");
 
+    e.provide<engine::Configuration>(config_);
     engine::attachSettings(e, engine::Settings::open(settingsFile(data)));
     engine::attachUi(e);
     engine::attachPhysics(e);
@@ -82,8 +99,8 @@ Game::Game(const Options& options) : options_(options) {
     engine::attachAudio(e);
     engine::attachHost(e, data);
     engine::HttpOptions http;
-    http.connectTimeout = config_.getNumber("http.connectTimeout", http.connectTimeout);
-    http.totalTimeout = config_.getNumber("http.totalTimeout", http.totalTimeout);
+    http.connectTimeout = config_->getNumber("http.connectTimeout", http.connectTimeout);
+    http.totalTimeout = config_->getNumber("http.totalTimeout", http.totalTimeout);
     engine::attachHttp(e, http);
 }
 

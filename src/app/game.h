@@ -19,6 +19,8 @@ std::filesystem::path assetsDir();
 // Where saved progress lives: --data-dir, else $XDG_DATA_HOME/plimbo or ~/.local/share/plimbo.
 std::filesystem::path dataDir(const Options& o);
 std::filesystem::path settingsFile(const std::filesystem::path& dataDir);
+// The game's settings and their values when neither the config file nor --set gives one.
+void applyDefaults(engine::Configuration& config);
 
 // Registers every component type and static once per process.
 void registerEverything();
@@ -29,7 +31,7 @@ public:
     ~Game();
 
     engine::Engine& engine() { return *engine_; }
-    engine::Configuration& config() { return config_; }
+    engine::Configuration& config() { return *config_; }
     const Options& options() const { return options_; }
     engine::Gui& gui() { return gui_; }
 
@@ -50,7 +52,7 @@ public:
 
 private:
     Options options_;
-    engine::Configuration config_;
+    std::shared_ptr<engine::Configuration> config_;
     std::unique_ptr<engine::Engine> engine_;
     engine::Gui gui_;
     std::function<void()> afterFrame_;

@@ -14,6 +14,8 @@
 #include "platform/core/statics.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/ui_system.h"
 
 namespace app {
 using json = nlohmann::json;
@@ -210,6 +212,16 @@ void ScriptDriver::execute(const std::string& rawLine, std::ostream& out) {
         if (!o.activeInHierarchy()) fail("button \"" + ref + "\" is not active");
         if (!b->clickable()) fail("button \"" + ref + "\" is disabled");
         b->click();
+    } else if (cmd == "type") {
+        std::string ref = w.next("object");
+        std::string text = w.rest("text");
+        if (text.size() >= 2 && text.front() == '"') text = parseJson(text).get<std::string>();
+        auto& o = object(e, ref);
+        auto* field = o.get<engine::TextField>();
+        if (!field) fail("\"" + ref + "\" is not a text field");
+        if (!field->isActiveAndEnabled()) fail("text field \"" + ref + "\" is not active");
+        if (auto* ui = e.service<engine::UiSystem>()) ui->focus(field);
+        field->type(text);
     } else if (cmd == "call") {
         std::string target = w.next("target");
         std::string handler = w.next("handler");

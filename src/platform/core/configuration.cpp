@@ -73,6 +73,14 @@ std::map<std::string, std::string> Configuration::all() const {
     return out;
 }
 
+std::string Configuration::endpoint(std::string_view name) const {
+    std::string own = get("url." + std::string(name));
+    if (!own.empty()) return own;
+    std::string base = get("server");
+    if (!base.empty() && base.back() != '/') base += '/';
+    return base + std::string(name);
+}
+
 std::filesystem::path Configuration::defaultDir() {
     if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::filesystem::path(x) / "plimbo";
     if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".config" / "plimbo";

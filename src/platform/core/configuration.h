@@ -27,6 +27,10 @@ public:
     double getNumber(std::string_view key, double fallback) const;
     std::map<std::string, std::string> all() const;
 
+    // An endpoint of the maker's server: the setting "url.NAME" when given, else the setting
+    // "server" (the base URL) followed by NAME ("savescore.aspx").
+    std::string endpoint(std::string_view name) const;
+
     // $XDG_CONFIG_HOME/plimbo, else ~/.config/plimbo.
     static std::filesystem::path defaultDir();
 

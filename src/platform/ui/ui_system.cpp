@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/panel_switch.h"
 #include "platform/ui/scroll_bar.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/widgets.h"
 
 namespace engine {
@@ -42,6 +43,8 @@ GameObject* UiSystem::hit(Vec2 pixel) const {
                 if (b->isEnabled) consider(o.get(), b->worldRect(), b->hitDepth());
             } else if (auto* s = dynamic_cast<ScrollBar*>(c.get())) {
                 consider(o.get(), s->worldRect(), s->depth);
+            } else if (auto* f = dynamic_cast<TextField*>(c.get())) {
+                consider(o.get(), f->worldRect(), f->depth);
             } else if (auto* wd = dynamic_cast<Widget*>(c.get()); wd && wd->blocksInput) {
                 consider(o.get(), wd->worldRect(), wd->depth);
             }
@@ -59,12 +62,29 @@ void UiSystem::frame() {
         for (auto* a : anchors)
             if (a->enabled()) a->apply(area);
     }
+    // Keys go to the field that has the focus; it keeps it until a touch lands elsewhere.
+    TextField* field = focused_.get() ? focused_->get<TextField>() : nullptr;
+    if (field && !field->isActiveAndEnabled()) {
+        field->setFocus(false);
+        field = nullptr;
+        focused_ = {};
+    }
+    if (field) {
+        const auto& in = engine_.input();
+        if (!in.typedText().empty()) field->type(in.typedText());
+        for (EditKey k : in.editKeys()) field->edit(k);
+    }
     const auto& touches = engine_.input().touches();
     if (touches.empty()) return;
     Camera* cam = uiCamera();
     for (const Touch& t : touches) {
         switch (t.phase) {
-            case TouchPhase::Began: pressed_[t.fingerId] = hit(t.position); break;
+            case TouchPhase::Began: {
+                GameObject* o = hit(t.position);
+                pressed_[t.fingerId] = o;
+                if (t.fingerId == 0) focus(o ? o->get<TextField>() : nullptr);
+                break;
+            }
             case TouchPhase::Moved: {
                 GameObject* o = pressed_[t.fingerId].get();
                 auto* bar = o ? o->get<ScrollBar>() : nullptr;
@@ -87,6 +107,19 @@ void UiSystem::frame() {
     }
 }
 
+void UiSystem::focus(TextField* f) {
+    if (auto* old = focused_.get() ? focused_->get<TextField>() : nullptr; old && old != f)
+        old->setFocus(false);
+    focused_ = f ? &f->gameObject() : nullptr;
+    if (f) f->setFocus(true);
+}
+
+TextField* UiSystem::focusedField() const {
+    auto* o = focused_.get();
+    auto* f = o ? o->get<TextField>() : nullptr;
+    return f && f->focused() && f->isActiveAndEnabled() ? f : nullptr;
+}
+
 void attachUi(Engine& engine) {
     auto ui = std::make_shared<UiSystem>(engine);
     engine.provide<UiSystem>(ui);
@@ -103,6 +136,7 @@ void registerUiComponents() {
     r.add<ScrollBar>("ScrollBar");
     r.add<Anchor>("Anchor");
     r.add<PanelSwitch>("PanelSwitch");
+    r.add<TextField>("TextField");
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@ namespace engine {
 class Button;
 class Camera;
 class ScrollBar;
+class TextField;
 
 class UiSystem {
 public:
@@ -23,10 +24,15 @@ public:
     // The topmost button, scroll bar or blocking widget under a screen pixel.
     GameObject* hit(Vec2 screenPixel) const;
 
+    // The text field that has the keyboard, or null (the desktop turns text input on for it).
+    TextField* focusedField() const;
+    void focus(TextField* field);
+
 private:
     Camera* uiCamera() const;
     Engine& engine_;
     std::map<int, ObjectRef> pressed_;  // finger -> object that took the touch
+    ObjectRef focused_;
 };
 
 // Provides the UI system as a service and runs it in every frame.
