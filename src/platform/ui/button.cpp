@@ -22,10 +22,7 @@ void Button::click() {
 Rect Button::worldRect() const {
     if (size.x <= 0 || size.y <= 0)
         if (auto* w = gameObject().get<Widget>()) return w->worldRect();
-    Vec3 p = transform().position();
-    Vec3 s = transform().lossyScale();
-    float w = size.x * std::fabs(s.x), h = size.y * std::fabs(s.y);
-    return {p.x - w / 2, p.y - h / 2, w, h};
+    return rectAround(transform(), size);
 }
 
 int Button::hitDepth() const {

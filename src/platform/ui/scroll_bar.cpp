@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/widgets.h"
+
 namespace engine {
 
 void ScrollBar::configure(Config& c) {
@@ -25,10 +27,7 @@ void ScrollBar::setValue(float v) {
 }
 
 Rect ScrollBar::worldRect() const {
-    Vec3 p = transform().position();
-    Vec3 s = transform().lossyScale();
-    float w = size.x * std::fabs(s.x), h = size.y * std::fabs(s.y);
-    return {p.x - w / 2, p.y - h / 2, w, h};
+    return rectAround(transform(), size);
 }
 
 void ScrollBar::drag(Vec2 d) {

@@ -128,10 +128,7 @@ void TextField::edit(EditKey key) {
 }
 
 Rect TextField::worldRect() const {
-    Vec3 p = transform().position();
-    Vec3 s = transform().lossyScale();
-    float w = size.x * std::fabs(s.x), h = size.y * std::fabs(s.y);
-    return {p.x - w / 2, p.y - h / 2, w, h};
+    return rectAround(transform(), size);
 }
 
 }  // namespace engine

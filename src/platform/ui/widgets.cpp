@@ -14,12 +14,14 @@ void Widget::configure(Config& c) {
     c.field("blocksInput", blocksInput);
 }
 
-Rect Widget::worldRect() const {
-    Vec3 p = transform().position();
-    Vec3 s = transform().lossyScale();
+Rect rectAround(const Transform& t, Vec2 size) {
+    Vec3 p = t.position();
+    Vec3 s = t.lossyScale();
     float w = size.x * std::fabs(s.x), h = size.y * std::fabs(s.y);
     return {p.x - w / 2, p.y - h / 2, w, h};
 }
+
+Rect Widget::worldRect() const { return rectAround(transform(), size); }
 
 void Label::configure(Config& c) {
     Widget::configure(c);

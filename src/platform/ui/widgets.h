@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// A rect of the given size (UI units, scaled by the object's world scale) centred on the object.
+Rect rectAround(const Transform& t, Vec2 size);
+
 class Widget : public Component {
 public:
     Vec2 size{100, 40};
