@@ -422,7 +422,6 @@ void RunnerCore::reuseObjects() {
 // --- Obstacle animation -----------------------------------------------------------------------
 
 void RunnerCore::manageAnimations() {
-    extraAnimations();
     bool anyCat = false, sawCat = false;
     for (size_t i = 0; i < def_.animations.size(); ++i) {
         const AnimWindow& w = def_.animations[i];
@@ -542,10 +541,12 @@ void RunnerCore::starKill(GameObject& o, bool squash) {
 }
 
 void RunnerCore::onGoal() {
-    if (def_.unlockAtGoal) unlockNextLevel();
+    bool gameEnds = def_.gameEndLevel && level() == def_.gameEndLevel;
+    if (def_.unlockAtGoal && !gameEnds) unlockNextLevel();
     SoundHandler::isLevelCompleted = true;
     gamestate = PAUSE;
     show(sprite_nextLevel, true);
+    if (gameEnds && def_.nextButton) show(findObject(def_.nextButton), false);
     show(sprite_btn_Pause, false);
     show(sprite_btn_Fire, false);
 }
@@ -553,6 +554,7 @@ void RunnerCore::onGoal() {
 // --- Star and gun power -----------------------------------------------------------------------
 
 void RunnerCore::starPowerOn() {
+    if (starPower && !def_.secondStarExtends) return;
     starPower = true;
     SoundHandler::isStarPower = true;
     starPowerTimeLimit = currentTime + kStarSeconds;
@@ -615,21 +617,41 @@ void RunnerCore::submitPanelStart() {
 
 void RunnerCore::SetSubmitScore_On() {
     gamestate = PAUSE;
-    LeaderBoard();
-    show(panel_score, false);
-    show(sprite_replay, true);
+    switch (def_.newBest) {
+        case WorldDef::NewBest::HostBoard:
+            LeaderBoard();
+            show(panel_score, false);
+            show(sprite_replay, true);
+            break;
+        case WorldDef::NewBest::Quiet:
+            show(panel_score, false);
+            show(sprite_replay, false);
+            break;
+        case WorldDef::NewBest::Panel:
+            show(panel_score, true);
+            show(sprite_replay, false);
+            break;
+    }
     submitPanelStart();
 }
 
 void RunnerCore::SetSubmitScore_Off() {
     gamestate = PAUSE;
     show(panel_score, false);
+    if (def_.replayAfterPanel && !showing(sprite_replay)) show(sprite_replay, true);
 }
 
 void RunnerCore::fallDeath() {
+    if (def_.fallReplayFirst) show(sprite_replay, true);
     gamestate = OVER;
     if (AdEngine::_instance) AdEngine::_instance->fullAd();
     bestScoreCheck();
+    if (def_.fallReplayFirst) {
+        SoundHandler::isPlayerDeath = true;
+        show(sprite_btn_Pause, false);
+        show(sprite_btn_Fire, false);
+        return;
+    }
     show(sprite_replay, true);
     show(sprite_btn_Pause, false);
     show(sprite_btn_Fire, false);

@@ -101,12 +101,12 @@ public:
     void resume();
     void mainMenu();
     void mainMenu2();
-    virtual void nextLevel();
+    void nextLevel();
 
     // --- Called by other components ---------------------------------------------------------
     void AfterBuy();
-    virtual void SetSubmitScore_On();
-    virtual void SetSubmitScore_Off();
+    void SetSubmitScore_On();
+    void SetSubmitScore_Off();
 
     // --- Steps ------------------------------------------------------------------------------
     void manageLevels();
@@ -116,10 +116,10 @@ public:
     void manageTouch();
     void reuseObjects();
     void manageAnimations();
-    virtual void starPowerOn();
+    void starPowerOn();
     void saveMestarPowerOn();
     void starPowerOff();
-    virtual void fallDeath();
+    void fallDeath();
     void obstacleDeath();
     void DeathMovement();
     void DeathAnimation();
@@ -130,10 +130,9 @@ public:
     int level() const;
 
 protected:
-    // World hooks.
-    virtual void afterCamera() {}          // the rain world's background routine
-    virtual void onGoal();                 // the goal was touched
-    virtual void extraAnimations() {}      // the night world's backdrop
+    // The one thing a table cannot say: the rain world's background routine.
+    virtual void afterCamera() {}
+    void onGoal();
 
     // Shared outcome sequences.
     void defeat(engine::GameObject& obstacle);

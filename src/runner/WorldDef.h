@@ -155,6 +155,18 @@ struct WorldDef {
 
     // Progress.
     bool unlockAtGoal = true;     // else when the next-level page is left
+    int gameEndLevel = 0;         // the goal of this level ends the game: no next button, no unlock
+    const char* nextButton = nullptr;  // the next-level page's next button, hidden then
+
+    // Death and a new best score.
+    enum class NewBest {
+        HostBoard,  // send the score to the host's game service; the replay page at once
+        Quiet,      // neither panel nor replay page (the replay page follows as after any death)
+        Panel,      // the submission panel instead of the replay page
+    };
+    NewBest newBest = NewBest::Panel;
+    bool replayAfterPanel = false;  // closing the panel brings the replay page
+    bool fallReplayFirst = false;   // a fall shows the replay page before the best-score check
 };
 
 }  // namespace runner

@@ -122,6 +122,7 @@ runner::WorldDef make() {
     w.cameraLead = 6;
     w.continueLift = 9;
     w.unlockAtGoal = false;
+    w.newBest = runner::WorldDef::NewBest::HostBoard;
     return w;
 }
 }  // namespace
