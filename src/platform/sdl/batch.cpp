@@ -56,6 +56,9 @@ void Batch::quad(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, float u1, 
     if (nu == 0 || nv == 0) return;
     use(r.texture);
     SDL_Color c = toSdl(color);
+    // SDL turns two triangles that make an upright rectangle into a plain copy, which loses a
+    // mirror; a mirrored or upside-down piece goes as four triangles round its centre instead.
+    const bool flipped = ax.x < 0 || ay.y > 0 || u1 < u0 || v1 < v0;
     for (int j = 0; j < nv; ++j)
         for (int i = 0; i < nu; ++i) {
             auto at = [&](float s, float t) { return o + ax * s + ay * t; };
@@ -64,7 +67,13 @@ void Batch::quad(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, float u1, 
             int p1 = vertex(r, at(a.s1, b.s0), a.f1, b.f0, c);
             int p2 = vertex(r, at(a.s1, b.s1), a.f1, b.f1, c);
             int p3 = vertex(r, at(a.s0, b.s1), a.f0, b.f1, c);
-            index_.insert(index_.end(), {p0, p1, p2, p0, p2, p3});
+            if (!flipped) {
+                index_.insert(index_.end(), {p0, p1, p2, p0, p2, p3});
+                continue;
+            }
+            int m = vertex(r, at((a.s0 + a.s1) / 2, (b.s0 + b.s1) / 2), (a.f0 + a.f1) / 2,
+                           (b.f0 + b.f1) / 2, c);
+            index_.insert(index_.end(), {p0, p1, m, p1, p2, m, p2, p3, m, p3, p0, m});
         }
 }
 

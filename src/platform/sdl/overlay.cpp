@@ -10,8 +10,12 @@ void Overlay::drawTexture(Rect px, std::string_view name, Color tint) {
 
 void Overlay::drawText(Rect px, const std::string& utf8, float pixelSize, Color color,
                        TextAlign align, bool wrap, Color outline) {
-    const int size = int(std::lround(pixelSize));
+    int size = int(std::lround(pixelSize));
     if (utf8.empty() || size <= 0) return;
+    if (!wrap && px.width > 0) {
+        float w = text_.measure(utf8, size).x;
+        if (w > px.width) size = std::max(6, int(float(size) * px.width / w));
+    }
     const int wrapWidth = wrap ? std::max(1, int(px.width)) : 0;
     auto place = [&](const Region& r) {
         float w = float(r.width), h = float(r.height);

@@ -20,7 +20,8 @@ class Overlay {
 
     void fillRect(Rect px, Color color) { batch_.fill(px, color); }
     void drawTexture(Rect px, std::string_view name, Color tint = {});
-    // Text inside px, centred vertically; wrapped to px.width when wrap is set.
+    // Text inside px, centred vertically; wrapped to px.width when wrap is set, else made
+    // smaller until it fits the width (a growing score never spills out of its box).
     void drawText(Rect px, const std::string& utf8, float pixelSize, Color color,
                   TextAlign align = TextAlign::Center, bool wrap = false,
                   Color outline = {0, 0, 0, 0});

@@ -32,7 +32,10 @@ class Renderer {
     void drawScene(Engine& engine);
     void drawGui(const Gui& gui);
     Overlay& overlay() { return overlay_; }
-    // Sends what is still batched and ages the text cache. Call once before presenting.
+    // Sends what is still batched (before reading the frame back).
+    void flush() { batch_.flush(); }
+    // Sends what is still batched, closes the frame's figures and ages the text cache. Call
+    // once a frame, before presenting.
     void endFrame();
 
     struct Stats {

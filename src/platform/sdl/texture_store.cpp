@@ -57,7 +57,7 @@ void copyPadded(std::vector<Rgba>& page, int pageW, const Image& img, int x0, in
 }
 
 SDL_Texture* upload(SDL_Renderer* r, int w, int h, const Rgba* pixels) {
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) {
         log::error("renderer: cannot make a ", w, "x", h, " texture: ", SDL_GetError());
         return nullptr;
@@ -90,9 +90,6 @@ TextureStore::TextureStore(SDL_Renderer* renderer, std::vector<PaintedArt> art, 
                                info.max_texture_height > 0 ? info.max_texture_height : 1 << 14);
         pageSize = std::min(2048, maxSide);
     }
-    Image check = checker();
-    art.push_back({nullptr, check});
-
     std::vector<std::pair<int, int>> sizes;
     for (auto& a : art)
         sizes.push_back({a.image.width, a.image.height});
@@ -103,7 +100,7 @@ TextureStore::TextureStore(SDL_Renderer* renderer, std::vector<PaintedArt> art, 
         pixels.emplace_back(size_t(w) * size_t(h));
     for (size_t i = 0; i < art.size(); ++i) {
         const PackedRect& p = packed.at[i];
-        bool wrap = art[i].entry && art[i].entry->tiles;
+        bool wrap = art[i].entry->tiles;
         copyPadded(pixels[size_t(p.page)], packed.pageSizes[size_t(p.page)].first, art[i].image,
                    p.x, p.y, kPadding, wrap);
     }
@@ -122,10 +119,14 @@ TextureStore::TextureStore(SDL_Renderer* renderer, std::vector<PaintedArt> art, 
                  float(p.y + img.height) / float(ph),
                  img.width,
                  img.height};
-        if (art[i].entry)
-            regions_[key(art[i].entry->atlas, art[i].entry->name)] = r;
-        else
-            placeholder_ = r, placeholder_.placeholder = true;
+        regions_[key(art[i].entry->atlas, art[i].entry->name)] = r;
+    }
+    // The placeholder keeps its squares sharp at any size.
+    Image check = checker();
+    if (SDL_Texture* t = upload(renderer, check.width, check.height, check.pixels.data())) {
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        loose_.push_back(t);
+        placeholder_ = {t, 0, 0, 1, 1, check.width, check.height, true};
     }
 }
 
