@@ -133,6 +133,19 @@ TEST_F(FrontendTest, TheNearerSpriteCoversTheFartherOne) {
     }
 }
 
+TEST_F(FrontendTest, PicturesStandUpright) {
+    open();
+    mainCamera();
+    sprite("test_top_red", {0, 0, 0}, {4, 4});  // 72 px square: rows 54 .. 126
+    auto* flipped = sprite("test_top_red", {6, 0, 0}, {4, 4});
+    flipped->transform().setLocalScale({100, 1, -100});
+    Image img = frame();
+    EXPECT_TRUE(near(at(img, 160, 70), kRed)) << "the picture's top row is at the top";
+    EXPECT_TRUE(near(at(img, 160, 110), kGreen));
+    EXPECT_TRUE(near(at(img, 268, 70), kGreen)) << "a negative z scale turns it over";
+    EXPECT_TRUE(near(at(img, 268, 110), kRed));
+}
+
 TEST_F(FrontendTest, TilingRepeatsAndNegativeScaleMirrors) {
     open();
     mainCamera();

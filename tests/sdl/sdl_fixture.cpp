@@ -60,6 +60,9 @@ void FrontendTest::open(int width, int height) {
     Image halves = solid(2, 1, kRed);
     halves.at(1, 0) = kGreen;
     store.add("test_halves", halves);
+    Image topRed = solid(1, 2, kGreen);
+    topRed.at(0, 0) = kRed;
+    store.add("test_top_red", topRed);
 }
 
 engine::Camera& FrontendTest::mainCamera(float orthoSize, Color background) {

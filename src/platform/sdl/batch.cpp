@@ -68,7 +68,9 @@ void Batch::quad(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, float u1, 
             int p2 = vertex(r, at(a.s1, b.s1), a.f1, b.f1, c);
             int p3 = vertex(r, at(a.s0, b.s1), a.f0, b.f1, c);
             if (!flipped) {
-                index_.insert(index_.end(), {p0, p1, p2, p0, p2, p3});
+                // Top-left first and the bottom-right opposite: the order SDL's rectangle
+                // shortcut reads the right way up.
+                index_.insert(index_.end(), {p3, p2, p1, p3, p1, p0});
                 continue;
             }
             int m = vertex(r, at((a.s0 + a.s1) / 2, (b.s0 + b.s1) / 2), (a.f0 + a.f1) / 2,

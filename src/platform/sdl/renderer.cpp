@@ -137,8 +137,7 @@ void Renderer::drawWorld(Engine& e, const Camera& cam, int screenH) {
         float hy = size.y * ppu * (scale.z < 0 ? -1.0f : 1.0f);
         Vec2 a{ax3.x * wx, -ax3.y * wx}, b{ay3.x * hy, -ay3.y * hy};  // target axes, y down
         Vec2 centre = flip(cam.worldToScreen(t.position(), s), screenH);
-        Vec2 origin = centre - a * 0.5f + b * 0.5f;  // the picture's bottom-left corner
-        Vec2 up{-b.x, -b.y};
+        Vec2 origin = centre - a * 0.5f - b * 0.5f;  // the picture's bottom-left corner
         // Skip what lies wholly outside the view.
         float ex = (std::fabs(a.x) + std::fabs(b.x)) / 2,
               ey = (std::fabs(a.y) + std::fabs(b.y)) / 2;
@@ -146,7 +145,7 @@ void Renderer::drawWorld(Engine& e, const Camera& cam, int screenH) {
             centre.y + ey < view.y || centre.y - ey > view.y + view.height)
             continue;
         const Material& m = sr.material;
-        batch_.quad(store_.texture(m.texture), origin, a, up, m.offset.x, m.offset.x + m.tiling.x,
+        batch_.quad(store_.texture(m.texture), origin, a, b, m.offset.x, m.offset.x + m.tiling.x,
                     m.offset.y, m.offset.y + m.tiling.y, m.color);
         ++frame_.sprites;
     }
