@@ -82,12 +82,14 @@ void BM_SceneFrameVsBareFrame(benchmark::State& state) {
 BENCHMARK(BM_SceneFrameVsBareFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PaintAllArt(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(engine::sdl::paintArt());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::sdl::paintArt());
 }
 BENCHMARK(BM_PaintAllArt)->Unit(benchmark::kMillisecond);
 
 void BM_PaintAllArtOneThread(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(engine::sdl::paintArt(1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::sdl::paintArt(1));
 }
 BENCHMARK(BM_PaintAllArtOneThread)->Unit(benchmark::kMillisecond);
 
@@ -105,9 +107,10 @@ BENCHMARK(BM_PackAndUploadArt)->Unit(benchmark::kMillisecond);
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     char self[4096] = {};
     ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
-    auto exe = (std::filesystem::path(std::string(self, size_t(std::max<ssize_t>(len, 0)))).parent_path() /
-                "sdl_first_frame")
-                   .string();
+    auto exe =
+        (std::filesystem::path(std::string(self, size_t(std::max<ssize_t>(len, 0)))).parent_path() /
+         "sdl_first_frame")
+            .string();
     double inMain = 0, art = 0;
     for (auto _ : state) {
         int fds[2];
@@ -153,6 +156,9 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     state.counters["in_main_ms"] = inMain / double(state.iterations());
     state.counters["art_ms"] = art / double(state.iterations());
 }
-BENCHMARK(BM_ProcessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ProcessStartToFirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace

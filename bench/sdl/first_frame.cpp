@@ -28,7 +28,8 @@ int main() {
     fe.render(eng);
     fe.runGui(eng, gui);
     fe.present();
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%.3f art %.3f\npresented\n", ms, fe.artMilliseconds());
     std::fflush(stdout);
     return 0;

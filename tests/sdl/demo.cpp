@@ -16,10 +16,14 @@ int main(int argc, char** argv) {
     bool visible = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--world" && i + 1 < argc) world = argv[++i];
-        else if (a == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
-        else if (a == "--shot" && i + 1 < argc) shot = argv[++i];
-        else if (a == "--window") visible = true;
+        if (a == "--world" && i + 1 < argc)
+            world = argv[++i];
+        else if (a == "--frames" && i + 1 < argc)
+            frames = std::atoi(argv[++i]);
+        else if (a == "--shot" && i + 1 < argc)
+            shot = argv[++i];
+        else if (a == "--window")
+            visible = true;
         else {
             std::fprintf(stderr, "sdl_demo: unknown argument '%s'\n", argv[i]);
             return 2;

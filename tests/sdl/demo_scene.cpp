@@ -65,28 +65,34 @@ DemoCounts buildDemoScene(engine::Engine& e, const std::string& w, int coins) {
     b.sprite("sky", w + "_sky", {0, 0, 60}, {40, 12});
     b.sprite("background", w + "_background", {0, -0.5f, 50}, {48, 6}, {2, 1});
     for (int i = 0; i < 4; ++i)
-        b.sprite("mountain" + std::to_string(i), w + "_mountain", {-12 + 8.0f * i, -1.5f, 40}, {6, 4.5f});
+        b.sprite("mountain" + std::to_string(i), w + "_mountain", {-12 + 8.0f * i, -1.5f, 40},
+                 {6, 4.5f});
     if (w == "base")
         for (int i = 0; i < 4; ++i)
-            b.sprite("bgtree" + std::to_string(i), "base_bgtree", {-9 + 6.0f * i, -2.2f, 30}, {1.4f, 2.1f});
+            b.sprite("bgtree" + std::to_string(i), "base_bgtree", {-9 + 6.0f * i, -2.2f, 30},
+                     {1.4f, 2.1f});
     if (w == "snow") b.sprite("cloud", "snow_cloud", {3, 3, 35}, {3, 1.5f});
     // Ground in blocks with a gap between them, and a roof overhead.
     for (int i = 0; i < 3; ++i)
-        b.sprite("platform" + std::to_string(i), w + "_platform", {-10 + 11.0f * i, -4.2f, 0}, {9, 2.2f}, {3, 1});
+        b.sprite("platform" + std::to_string(i), w + "_platform", {-10 + 11.0f * i, -4.2f, 0},
+                 {9, 2.2f}, {3, 1});
     b.sprite("gap", "gap", {-4.5f, -4.6f, 1}, {2, 1.8f}, {2, 1});
     b.sprite("roof", "roof", {2, 2.2f, 0}, {4, 1}, {2, 1});
     for (int i = 0; i < 3; ++i)
-        b.sprite("obstacle" + std::to_string(i), obstacleOf(w, i), {-1 + 4.0f * i, -2.2f, 0}, {1.6f, 1.8f});
+        b.sprite("obstacle" + std::to_string(i), obstacleOf(w, i), {-1 + 4.0f * i, -2.2f, 0},
+                 {1.6f, 1.8f});
     b.sprite("home", "home_flag", {9, -1.9f, 0}, {2.4f, 2.9f});
     b.sprite("star", "star_power", {4, 0.5f, 0}, {0.9f, 0.9f});
     b.sprite("heart", "heart_power", {6, 0.5f, 0}, {0.9f, 0.9f});
     b.sprite("gun", "gun_power", {0, 0.5f, 0}, {0.9f, 0.9f});
     for (int i = 0; i < coins; ++i) {
-        float x = -12 + float(i % 60) * 0.45f, y = -0.8f + float(i / 60) * 0.55f + 0.4f * std::sin(float(i) * 0.3f);
+        float x = -12 + float(i % 60) * 0.45f,
+              y = -0.8f + float(i / 60) * 0.55f + 0.4f * std::sin(float(i) * 0.3f);
         auto& c = b.sprite("coin" + std::to_string(i), "coin", {x, y, -1}, {0.45f, 0.45f});
         c.transform().setLocalEulerAngles({0, float(i * 13 % 90), 0});  // spinning
     }
-    auto& player = b.sprite("character", "player", {-6, -2.3f, -2}, {1.6f, 1.6f}, {0.125f, 0.3333f});
+    auto& player =
+        b.sprite("character", "player", {-6, -2.3f, -2}, {1.6f, 1.6f}, {0.125f, 0.3333f});
     player.material.offset = {0.875f, 0};
 
     // The HUD on a 720-unit UI camera.

@@ -30,6 +30,11 @@ void Canvas::blend(int x, int y, Color c, float coverage) {
     Rgba& d = img_->at(ox_ + x, oy_ + y);
     float sa = std::clamp(c.a * coverage, 0.0f, 1.0f);
     if (sa <= 0) return;
+    // Most pixels are covered wholly or land on nothing: no blending needed.
+    if (sa >= 1 || d.a == 0) {
+        d = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(sa)};
+        return;
+    }
     float da = float(d.a) / 255.0f;
     float oa = sa + da * (1 - sa);
     auto ch = [&](float s, uint8_t dv) {
@@ -82,11 +87,16 @@ void Canvas::ring(float cx, float cy, float r, float t, Color c) {
         [=](float px, float py) { return std::fabs(std::hypot(px - cx, py - cy) - r) - t / 2; }, c);
 }
 
-static float segmentDistance(float px, float py, float x0, float y0, float x1, float y1) {
+static float segmentDistance2(float px, float py, float x0, float y0, float x1, float y1) {
     float dx = x1 - x0, dy = y1 - y0;
     float len2 = dx * dx + dy * dy;
     float t = len2 > 0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.0f, 1.0f) : 0;
-    return std::hypot(px - (x0 + t * dx), py - (y0 + t * dy));
+    float ex = px - (x0 + t * dx), ey = py - (y0 + t * dy);
+    return ex * ex + ey * ey;
+}
+
+static float segmentDistance(float px, float py, float x0, float y0, float x1, float y1) {
+    return std::sqrt(segmentDistance2(px, py, x0, y0, x1, y1));
 }
 
 void Canvas::line(float x0, float y0, float x1, float y1, float t, Color c) {
@@ -98,14 +108,15 @@ void Canvas::line(float x0, float y0, float x1, float y1, float t, Color c) {
 
 float Canvas::polygonDistance(std::span<const Vec2> v, float x, float y) {
     // Distance to the nearest edge, negative inside (even-odd rule).
-    float d = 1e30f;
+    float d2 = 1e30f;
     bool inside = false;
     for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-        d = std::min(d, segmentDistance(x, y, v[j].x, v[j].y, v[i].x, v[i].y));
+        d2 = std::min(d2, segmentDistance2(x, y, v[j].x, v[j].y, v[i].x, v[i].y));
         if ((v[i].y > y) != (v[j].y > y) &&
             x < (v[j].x - v[i].x) * (y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
             inside = !inside;
     }
+    float d = std::sqrt(d2);
     return inside ? -d : d;
 }
 

@@ -18,6 +18,8 @@ Frontend::Frontend(FrontendOptions o) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         log::info("input: no gamepad support (", SDL_GetError(), ")");
     window_ = std::make_unique<Window>(o.window);
+    // Typed text is wanted only while a text field has focus (setTextFieldFocus).
+    SDL_StopTextInput();
     auto t0 = std::chrono::steady_clock::now();
     textures_ = std::make_unique<TextureStore>(window_->renderer(), paintArt(o.artThreads));
     artMs_ =
@@ -45,6 +47,10 @@ InputMapper::Geometry Frontend::geometry() const {
 
 void Frontend::attach(Engine& engine) {
     engine.setFixedStep(false);
+    float ddpi = 0;
+    int display = SDL_GetWindowDisplayIndex(window_->sdl());
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        engine.screen().dpi = ddpi;
     engine.screen().width = window_->drawableWidth();
     engine.screen().height = window_->drawableHeight();
 }

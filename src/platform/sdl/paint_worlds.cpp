@@ -3,6 +3,7 @@
 // picture-width away.
 
 #include <cmath>
+#include <vector>
 
 #include "platform/sdl/painters.h"
 
@@ -91,10 +92,14 @@ float hillLine(float x, float w, float base, float amp, int seed) {
 }
 
 void hills(Canvas& c, float base, float amp, int seed, Color col) {
-    float w = c.w();
+    // The line depends on x only: one value per column.
+    std::vector<float> line(size_t(c.width()));
+    for (int x = 0; x < c.width(); ++x)
+        line[size_t(x)] = hillLine(float(x) + 0.5f, c.w(), base, amp, seed);
+    const int last = c.width() - 1;
     c.shape(
-        0, base - 2 * amp, w, c.h(),
-        [=](float x, float y) { return hillLine(x, w, base, amp, seed) - y; }, col);
+        0, base - 2 * amp, c.w(), c.h(),
+        [&](float x, float y) { return line[size_t(std::clamp(int(x), 0, last))] - y; }, col);
 }
 
 void cloud(Canvas& c, float x, float y, float s, Color col) {

@@ -44,28 +44,60 @@ PackedPages packShelves(const std::vector<std::pair<int, int>>& sizes, int pageS
 }
 
 namespace {
-// The padding around a picture repeats its edge (or wraps round, for pictures that tile), so
-// filtering at its border never picks up a neighbour.
-void copyPadded(std::vector<Rgba>& page, int pageW, const Image& img, int x0, int y0, int pad,
-                bool wrap) {
-    for (int y = -pad; y < img.height + pad; ++y)
-        for (int x = -pad; x < img.width + pad; ++x) {
-            int sx = wrap ? (x + img.width) % img.width : std::clamp(x, 0, img.width - 1);
-            int sy = wrap ? (y + img.height) % img.height : std::clamp(y, 0, img.height - 1);
-            page[size_t(y0 + y) * size_t(pageW) + size_t(x0 + x)] = img.at(sx, sy);
-        }
+// Textures are ARGB8888, the software renderer's own layout: its blits then copy instead of
+// converting every pixel of every frame.
+uint32_t packed(Rgba p) {
+    return uint32_t(p.a) << 24 | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | uint32_t(p.b);
 }
 
-SDL_Texture* upload(SDL_Renderer* r, int w, int h, const Rgba* pixels) {
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t) {
-        log::error("renderer: cannot make a ", w, "x", h, " texture: ", SDL_GetError());
-        return nullptr;
+// The padding around a picture repeats its edge (or wraps round, for pictures that tile), so
+// filtering at its border never picks up a neighbour.
+void copyPadded(uint8_t* pixels, int pitch, const Image& img, int x0, int y0, int pad, bool wrap) {
+    const int w = img.width, h = img.height;
+    for (int y = -pad; y < h + pad; ++y) {
+        int sy = wrap ? (y + h) % h : std::clamp(y, 0, h - 1);
+        const Rgba* src = &img.pixels[size_t(sy) * size_t(w)];
+        auto* dst = reinterpret_cast<uint32_t*>(pixels + ptrdiff_t(y0 + y) * pitch) + x0;
+        for (int x = 0; x < w; ++x)
+            dst[x] = packed(src[x]);
+        for (int i = 1; i <= pad; ++i) {
+            dst[-i] = packed(wrap ? src[(w - i % w) % w] : src[0]);
+            dst[w - 1 + i] = packed(wrap ? src[(i - 1) % w] : src[w - 1]);
+        }
     }
-    SDL_UpdateTexture(t, nullptr, pixels, w * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return t;
+}
+
+// A texture written in place: pictures go straight into its memory, with no staging copy.
+struct Upload {
+    SDL_Texture* texture = nullptr;
+    uint8_t* pixels = nullptr;
+    int pitch = 0;
+
+    Upload(SDL_Renderer* r, int w, int h) {
+        texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        void* p = nullptr;
+        if (!texture || SDL_LockTexture(texture, nullptr, &p, &pitch) != 0) {
+            log::error("renderer: cannot make a ", w, "x", h, " texture: ", SDL_GetError());
+            if (texture) SDL_DestroyTexture(texture);
+            texture = nullptr;
+            return;
+        }
+        pixels = static_cast<uint8_t*>(p);
+    }
+    SDL_Texture* finish(SDL_ScaleMode scale) {
+        if (!texture) return nullptr;
+        SDL_UnlockTexture(texture);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, scale);
+        return texture;
+    }
+};
+
+SDL_Texture* upload(SDL_Renderer* r, const Image& img, SDL_ScaleMode scale) {
+    Upload u(r, img.width, img.height);
+    if (!u.texture) return nullptr;
+    copyPadded(u.pixels, u.pitch, img, 0, 0, 0, false);
+    return u.finish(scale);
 }
 
 Image checker() {
@@ -95,18 +127,15 @@ TextureStore::TextureStore(SDL_Renderer* renderer, std::vector<PaintedArt> art, 
         sizes.push_back({a.image.width, a.image.height});
     PackedPages packed = packShelves(sizes, pageSize, kPadding);
 
-    std::vector<std::vector<Rgba>> pixels;
-    for (auto [w, h] : packed.pageSizes)
-        pixels.emplace_back(size_t(w) * size_t(h));
-    for (size_t i = 0; i < art.size(); ++i) {
-        const PackedRect& p = packed.at[i];
-        bool wrap = art[i].entry->tiles;
-        copyPadded(pixels[size_t(p.page)], packed.pageSizes[size_t(p.page)].first, art[i].image,
-                   p.x, p.y, kPadding, wrap);
+    for (size_t page = 0; page < packed.pageSizes.size(); ++page) {
+        Upload u(renderer, packed.pageSizes[page].first, packed.pageSizes[page].second);
+        if (u.pixels)
+            for (size_t i = 0; i < art.size(); ++i)
+                if (packed.at[i].page == int(page))
+                    copyPadded(u.pixels, u.pitch, art[i].image, packed.at[i].x, packed.at[i].y,
+                               kPadding, art[i].entry->tiles);
+        pages_.push_back(u.finish(SDL_ScaleModeLinear));
     }
-    for (size_t p = 0; p < pixels.size(); ++p)
-        pages_.push_back(upload(renderer, packed.pageSizes[p].first, packed.pageSizes[p].second,
-                                pixels[p].data()));
 
     for (size_t i = 0; i < art.size(); ++i) {
         const PackedRect& p = packed.at[i];
@@ -123,8 +152,7 @@ TextureStore::TextureStore(SDL_Renderer* renderer, std::vector<PaintedArt> art, 
     }
     // The placeholder keeps its squares sharp at any size.
     Image check = checker();
-    if (SDL_Texture* t = upload(renderer, check.width, check.height, check.pixels.data())) {
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    if (SDL_Texture* t = upload(renderer, check, SDL_ScaleModeNearest)) {
         loose_.push_back(t);
         placeholder_ = {t, 0, 0, 1, 1, check.width, check.height, true};
     }
@@ -162,9 +190,8 @@ const Region& TextureStore::sprite(std::string_view atlas, std::string_view name
 }
 
 void TextureStore::add(const std::string& name, const Image& image) {
-    SDL_Texture* t = upload(renderer_, image.width, image.height, image.pixels.data());
+    SDL_Texture* t = upload(renderer_, image, SDL_ScaleModeNearest);
     if (!t) return;
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     loose_.push_back(t);
     regions_[key("", name)] = {t, 0, 0, 1, 1, image.width, image.height};
 }

@@ -62,8 +62,11 @@ Window::Window(const WindowOptions& o) : stateFile_(o.stateFile) {
     if (!window_) throw std::runtime_error(std::string("cannot make a window: ") + SDL_GetError());
     offscreen_ = onOffscreenDriver();
 
-    // Offscreen there is nothing to accelerate; the software renderer reads back exactly.
+    // Offscreen there is nothing to accelerate; the software renderer reads back exactly. Its
+    // window surface must not go through a GL texture either: SDL would spend some 50 ms
+    // looking for a GL driver that is not there.
     bool software = o.software || offscreen_;
+    if (offscreen_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 rflags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
     if (o.vsync && !software) rflags |= SDL_RENDERER_PRESENTVSYNC;
     renderer_ = SDL_CreateRenderer(window_, -1, rflags);
