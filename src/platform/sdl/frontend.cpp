@@ -6,6 +6,10 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/ui/gui.h"
 
+#ifndef PLIMBO_FONT
+#define PLIMBO_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
 namespace engine::sdl {
 
 std::function<Vec2(const std::string&)> guiTextureSizes() {
@@ -26,7 +30,7 @@ Frontend::Frontend(FrontendOptions o) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     log::info("art: ", artTable().size(), " pictures in ", textures_->pageCount(), " pages, ",
               int(artMs_), " ms");
-    text_ = std::make_unique<TextCache>(window_->renderer(), o.font);
+    text_ = std::make_unique<TextCache>(window_->renderer(), o.font.empty() ? PLIMBO_FONT : o.font);
     renderer_ = std::make_unique<Renderer>(window_->renderer(), *textures_, *text_);
 }
 

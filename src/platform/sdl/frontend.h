@@ -36,7 +36,7 @@ namespace engine::sdl {
 
 struct FrontendOptions {
     WindowOptions window;
-    std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::filesystem::path font;  // empty: DejaVu Sans as the build found it
     int artThreads = 0;  // 0: one per core
 };
 

@@ -232,16 +232,19 @@ void paintCrab(Canvas& c, const ArtArgs&) {
 void paintTurtle(Canvas& c, const ArtArgs&) {
     const float k = c.w() / 144;
     Color skin = rgb(120, 200, 120), shell = rgb(60, 150, 90);
-    c.outlinedEllipse(24 * k, 62 * k, 20 * k, 16 * k, skin, kInk, 3 * k);
-    for (float x : {44.0f, 100.0f})
-        c.outlinedEllipse(x * k, 84 * k, 10 * k, 8 * k, skin, kInk, 3 * k);
-    c.outlinedEllipse(76 * k, 60 * k, 52 * k, 34 * k, shell, kInk, 3 * k);
+    for (float x : {52.0f, 108.0f})
+        c.outlinedEllipse(x * k, 84 * k, 11 * k, 8 * k, skin, kInk, 3 * k);
+    c.outlinedPolygon({{128 * k, 66 * k}, {142 * k, 72 * k}, {126 * k, 76 * k}}, skin, kInk, 2 * k);
+    c.outlinedEllipse(82 * k, 58 * k, 46 * k, 30 * k, shell, kInk, 3 * k);
+    c.rect(38 * k, 70 * k, 88 * k, 8 * k, rgb(250, 220, 120));  // the shell's rim
     for (int i = 0; i < 3; ++i)
-        c.outlinedCircle((56 + 20 * float(i)) * k, 54 * k, 8 * k, shade(shell, 1.3f),
+        c.outlinedCircle((62 + 20 * float(i)) * k, 50 * k, 8 * k, shade(shell, 1.3f),
                          shade(shell, 0.7f), 2 * k);
-    c.rect(24 * k, 76 * k, 104 * k, 6 * k, rgb(250, 220, 120));
-    c.circle(18 * k, 58 * k, 4 * k, kInk);
-    smile(c, 18 * k, 64 * k, 5 * k);
+    // The head pokes out in front, towards the runner.
+    c.outlinedEllipse(24 * k, 58 * k, 18 * k, 15 * k, skin, kInk, 3 * k);
+    c.circle(18 * k, 54 * k, 4 * k, kInk);
+    c.circle(17 * k, 53 * k, 1.5f * k, kWhite);
+    smile(c, 18 * k, 62 * k, 5 * k);
 }
 
 void paintScorpion(Canvas& c, const ArtArgs&) {
@@ -270,7 +273,7 @@ void paintOctopus(Canvas& c, const ArtArgs&) {
         for (int j = 0; j < 6; ++j) {
             float t = float(j) / 5;
             c.circle(x + std::sin(t * kPi + float(i)) * 8 * k, (100 + 50 * t) * k, (10 - 5 * t) * k,
-                     j == 5 ? kInk : pink);
+                     j == 5 ? shade(pink, 0.8f) : pink);
         }
     }
     c.outlinedEllipse(72 * k, 64 * k, 50 * k, 48 * k, pink, kInk, 3 * k);
