@@ -37,7 +37,7 @@ namespace engine::sdl {
 struct FrontendOptions {
     WindowOptions window;
     std::filesystem::path font;  // empty: DejaVu Sans as the build found it
-    int artThreads = 0;  // 0: one per core
+    int artThreads = 0;          // 0: one per core
 };
 
 // The texture sizes of the painted art by name, for Gui::setTextureSizes (no window needed).
