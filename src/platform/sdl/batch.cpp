@@ -1,0 +1,133 @@
+#include "platform/sdl/batch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+
+namespace {
+constexpr int kMaxRepeats = 64;  // a runaway tiling never floods the frame with triangles
+
+uint8_t byte(float v) {
+    return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+}  // namespace
+
+SDL_Color toSdl(Color c) {
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+int splitRepeats(float a, float b, Span* out, int max) {
+    if (a == b) return 0;
+    float lo = std::min(a, b), hi = std::max(a, b), len = b - a;
+    int n = 0;
+    for (float p = lo; p < hi && n < max;) {
+        float k = std::floor(p + 1e-5f);
+        float q = std::min(hi, k + 1);
+        if (q - p > 1e-5f) {
+            out[n++] = {(p - a) / len, (q - a) / len, p - k, q - k};
+        }
+        p = q;
+    }
+    return n;
+}
+
+void Batch::use(SDL_Texture* t) {
+    if (hasTexture_ && t == texture_) return;
+    flush();
+    texture_ = t;
+    hasTexture_ = true;
+}
+
+int Batch::vertex(const Region& r, Vec2 p, float u, float v, SDL_Color c) {
+    SDL_Vertex vx;
+    vx.position = {p.x, p.y};
+    vx.color = c;
+    vx.tex_coord = {r.u0 + u * (r.u1 - r.u0), r.v0 + (1 - v) * (r.v1 - r.v0)};
+    verts_.push_back(vx);
+    return int(verts_.size()) - 1;
+}
+
+void Batch::quad(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, float u1, float v0, float v1,
+                 Color color) {
+    if (color.a <= 0) return;
+    Span su[kMaxRepeats], sv[kMaxRepeats];
+    int nu = splitRepeats(u0, u1, su, kMaxRepeats), nv = splitRepeats(v0, v1, sv, kMaxRepeats);
+    if (nu == 0 || nv == 0) return;
+    use(r.texture);
+    SDL_Color c = toSdl(color);
+    // SDL turns two triangles that make an upright rectangle into a plain copy, which loses a
+    // mirror; a mirrored or upside-down piece goes as four triangles round its centre instead.
+    const bool flipped = ax.x < 0 || ay.y > 0 || u1 < u0 || v1 < v0;
+    for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i) {
+            auto at = [&](float s, float t) { return o + ax * s + ay * t; };
+            const Span &a = su[i], &b = sv[j];
+            int p0 = vertex(r, at(a.s0, b.s0), a.f0, b.f0, c);
+            int p1 = vertex(r, at(a.s1, b.s0), a.f1, b.f0, c);
+            int p2 = vertex(r, at(a.s1, b.s1), a.f1, b.f1, c);
+            int p3 = vertex(r, at(a.s0, b.s1), a.f0, b.f1, c);
+            if (!flipped) {
+                // Top-left first and the bottom-right opposite: the order SDL's rectangle
+                // shortcut reads the right way up.
+                index_.insert(index_.end(), {p3, p2, p1, p3, p1, p0});
+                continue;
+            }
+            int m = vertex(r, at((a.s0 + a.s1) / 2, (b.s0 + b.s1) / 2), (a.f0 + a.f1) / 2,
+                           (b.f0 + b.f1) / 2, c);
+            index_.insert(index_.end(), {p0, p1, m, p1, p2, m, p2, p3, m, p3, p0, m});
+        }
+}
+
+void Batch::rect(const Region& r, Rect px, Color color) {
+    quad(r, {px.x, px.y + px.height}, {px.width, 0}, {0, -px.height}, 0, 1, 0, 1, color);
+}
+
+void Batch::radial(const Region& r, Rect px, float amount, Color color) {
+    amount = std::clamp(amount, 0.0f, 1.0f);
+    if (amount <= 0 || color.a <= 0) return;
+    use(r.texture);
+    SDL_Color c = toSdl(color);
+    float cx = px.x + px.width / 2, cy = px.y + px.height / 2;
+    // A point on the rectangle's edge in the direction of angle a (clockwise from the top),
+    // with its texture coordinates.
+    auto edge = [&](float a) {
+        float dx = std::sin(a), dy = -std::cos(a);
+        float s = 1 / std::max(std::fabs(dx), std::fabs(dy));
+        float ex = dx * s, ey = dy * s;  // on the unit square's border
+        Vec2 p{cx + ex * px.width / 2, cy + ey * px.height / 2};
+        return vertex(r, p, (ex + 1) / 2, 1 - (ey + 1) / 2, c);
+    };
+    int centre = vertex(r, {cx, cy}, 0.5f, 0.5f, c);
+    const int steps = std::max(2, int(std::ceil(amount * 32)));
+    int prev = edge(0);
+    for (int i = 1; i <= steps; ++i) {
+        int next = edge(2 * kPi * amount * float(i) / float(steps));
+        index_.insert(index_.end(), {centre, prev, next});
+        prev = next;
+    }
+}
+
+void Batch::fill(Rect px, Color color) {
+    if (color.a <= 0) return;
+    use(nullptr);
+    SDL_Color c = toSdl(color);
+    Region none;
+    int p0 = vertex(none, {px.x, px.y}, 0, 0, c);
+    int p1 = vertex(none, {px.x + px.width, px.y}, 0, 0, c);
+    int p2 = vertex(none, {px.x + px.width, px.y + px.height}, 0, 0, c);
+    int p3 = vertex(none, {px.x, px.y + px.height}, 0, 0, c);
+    index_.insert(index_.end(), {p0, p1, p2, p0, p2, p3});
+}
+
+void Batch::flush() {
+    if (!index_.empty()) {
+        SDL_RenderGeometry(renderer_, texture_, verts_.data(), int(verts_.size()), index_.data(),
+                           int(index_.size()));
+        ++calls_;
+    }
+    verts_.clear();
+    index_.clear();
+}
+
+}  // namespace engine::sdl

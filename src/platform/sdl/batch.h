@@ -1,0 +1,55 @@
+#pragma once
+// Triangles waiting to be drawn, grouped while they share a texture: a run of sprites from one
+// atlas page is one SDL_RenderGeometry call. Positions are target pixels from the top-left.
+
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/sdl/texture_store.h"
+
+namespace engine::sdl {
+
+SDL_Color toSdl(Color c);
+
+class Batch {
+  public:
+    explicit Batch(SDL_Renderer* r) : renderer_(r) {}
+
+    // A parallelogram: corner o (the picture's bottom-left), sides ax (along the picture's
+    // width) and ay (along its height, towards its top). u and v are the picture's own texture
+    // coordinates with v growing upward; ranges past 0..1 repeat the picture.
+    void quad(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, float u1, float v0, float v1,
+              Color color);
+    // A plain axis-aligned rectangle of the whole picture (x, y: top-left corner).
+    void rect(const Region& r, Rect px, Color color);
+    // A pie of the picture over px, clockwise from the top, `amount` of the full turn.
+    void radial(const Region& r, Rect px, float amount, Color color);
+    void fill(Rect px, Color color);
+
+    void flush();
+    int drawCalls() const { return calls_; }
+    void resetStats() { calls_ = 0; }
+
+  private:
+    void use(SDL_Texture* t);
+    int vertex(const Region& r, Vec2 p, float u, float v, SDL_Color c);
+
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    bool hasTexture_ = false;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> index_;
+    int calls_ = 0;
+};
+
+// Splits a range of texture coordinates at whole numbers, so that each piece maps into one copy
+// of the picture. s0..s1 is where the piece lies along the side (0..1), f0..f1 the coordinates
+// inside the copy.
+struct Span {
+    float s0, s1, f0, f1;
+};
+int splitRepeats(float a, float b, Span* out, int max);
+
+}  // namespace engine::sdl

@@ -1,0 +1,111 @@
+#include "platform/sdl/frontend.h"
+
+#include <chrono>
+
+#include "platform/core/engine.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/ui/gui.h"
+
+#ifndef PLIMBO_FONT
+#define PLIMBO_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace engine::sdl {
+
+std::function<Vec2(const std::string&)> guiTextureSizes() {
+    return [](const std::string& name) { return artSize(name).value_or(Vec2{128, 64}); };
+}
+
+Frontend::Frontend(FrontendOptions o) {
+    // Events and game controllers first: the window needs the first, hot-plug the second.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) ownsEvents_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log::info("input: no gamepad support (", SDL_GetError(), ")");
+    window_ = std::make_unique<Window>(o.window);
+    // Typed text is wanted only while a text field has focus (setTextFieldFocus).
+    SDL_StopTextInput();
+    auto t0 = std::chrono::steady_clock::now();
+    textures_ = std::make_unique<TextureStore>(window_->renderer(), paintArt(o.artThreads));
+    artMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    log::info("art: ", artTable().size(), " pictures in ", textures_->pageCount(), " pages, ",
+              int(artMs_), " ms");
+    text_ = std::make_unique<TextCache>(window_->renderer(), o.font.empty() ? PLIMBO_FONT : o.font);
+    renderer_ = std::make_unique<Renderer>(window_->renderer(), *textures_, *text_);
+}
+
+Frontend::~Frontend() {
+    audio_.reset();
+    renderer_.reset();
+    text_.reset();
+    textures_.reset();
+    window_.reset();
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (ownsEvents_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+InputMapper::Geometry Frontend::geometry() const {
+    return {window_->windowWidth(), window_->windowHeight(), window_->drawableWidth(),
+            window_->drawableHeight()};
+}
+
+void Frontend::attach(Engine& engine) {
+    engine.setFixedStep(false);
+    float ddpi = 0;
+    int display = SDL_GetWindowDisplayIndex(window_->sdl());
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        engine.screen().dpi = ddpi;
+    engine.screen().width = window_->drawableWidth();
+    engine.screen().height = window_->drawableHeight();
+}
+
+void Frontend::handleEvent(const SDL_Event& ev, Engine& engine) {
+    if (input_.handle(ev, engine, geometry()) == InputMapper::Action::ToggleFullscreen)
+        window_->toggleFullscreen();
+}
+
+void Frontend::pumpEvents(Engine& engine) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+        handleEvent(ev, engine);
+    engine.screen().width = window_->drawableWidth();
+    engine.screen().height = window_->drawableHeight();
+}
+
+void Frontend::render(Engine& engine) {
+    renderer_->drawScene(engine);
+}
+
+void Frontend::runGui(Engine& engine, Gui& gui) {
+    gui.setTextureSizes(guiTextureSizes());
+    gui.begin(engine.screen().width, engine.screen().height, engine.input());
+    engine.guiPass(gui);
+    renderer_->drawGui(gui);
+}
+
+std::optional<Image> Frontend::capture(std::string* why) {
+    renderer_->flush();
+    return readTarget(window_->renderer(), why);
+}
+
+bool Frontend::screenshot(const std::filesystem::path& file, std::string* why) {
+    renderer_->flush();
+    return saveScreenshot(window_->renderer(), file, why);
+}
+
+void Frontend::present(const std::filesystem::path& file) {
+    renderer_->endFrame();
+    if (!file.empty()) {
+        std::string why;
+        if (!saveScreenshot(window_->renderer(), file, &why)) log::warn("screenshot: ", why);
+    }
+    window_->present();
+}
+
+AudioOutput& Frontend::openAudio(AudioOutput::Source source, AudioOptions options) {
+    audio_.reset();
+    audio_ = std::make_unique<AudioOutput>(std::move(source), options);
+    return *audio_;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,98 @@
+#pragma once
+// The desktop front end in one piece: window, art, renderer, input and (on request) audio.
+// The app's loop:
+//
+//     engine::sdl::Frontend fe(options);          // window, art painted and uploaded
+//     fe.attach(engine);                          // screen size, GUI texture sizes
+//     auto& audio = fe.openAudio(mixerCallback);  // optional
+//     while (!engine.quitRequested()) {
+//         fe.pumpEvents(engine);                  // input, window, screen size
+//         engine.step(fe.frameTime());
+//         fe.render(engine);                      // world and UI
+//         fe.runGui(engine, gui);                 // the immediate-mode GUI pass, drawn
+//         fe.overlay().fillRect(...);             // host-drawn things
+//         fe.present();                           // or fe.present("shot.png")
+//     }
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/sdl/audio_output.h"
+#include "platform/sdl/frame_clock.h"
+#include "platform/sdl/input_mapper.h"
+#include "platform/sdl/overlay.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/window.h"
+
+namespace engine {
+class Engine;
+class Gui;
+}  // namespace engine
+
+namespace engine::sdl {
+
+struct FrontendOptions {
+    WindowOptions window;
+    std::filesystem::path font;  // empty: DejaVu Sans as the build found it
+    int artThreads = 0;          // 0: one per core
+};
+
+// The texture sizes of the painted art by name, for Gui::setTextureSizes (no window needed).
+std::function<Vec2(const std::string&)> guiTextureSizes();
+
+class Frontend {
+  public:
+    explicit Frontend(FrontendOptions options = {});
+    ~Frontend();
+    Frontend(const Frontend&) = delete;
+    Frontend& operator=(const Frontend&) = delete;
+
+    void attach(Engine& engine);
+    // Drains SDL's events into the engine and sets the screen size from the drawable size.
+    void pumpEvents(Engine& engine);
+    // Feeds one event (tests synthesise them).
+    void handleEvent(const SDL_Event& ev, Engine& engine);
+    // Real seconds since the previous call; the engine caps it.
+    double frameTime() { return clock_.tick(); }
+
+    void render(Engine& engine);
+    // Starts the GUI at the screen size, runs the engine's GUI pass and draws what it recorded.
+    void runGui(Engine& engine, Gui& gui);
+    Overlay& overlay() { return renderer_->overlay(); }
+    // What is drawn so far this frame (call before present).
+    std::optional<Image> capture(std::string* why = nullptr);
+    // Saves what is drawn so far this frame (call before present).
+    bool screenshot(const std::filesystem::path& file, std::string* why = nullptr);
+    // Sends the frame; with a file, saves it first.
+    void present(const std::filesystem::path& screenshotFile = {});
+
+    AudioOutput& openAudio(AudioOutput::Source source, AudioOptions options = {});
+    AudioOutput* audio() { return audio_.get(); }
+
+    void setTextFieldFocus(bool focused) { input_.setTextFieldFocus(focused); }
+    void toggleFullscreen() { window_->toggleFullscreen(); }
+
+    Window& window() { return *window_; }
+    Renderer& renderer() { return *renderer_; }
+    TextureStore& textures() { return *textures_; }
+    InputMapper& input() { return input_; }
+    InputMapper::Geometry geometry() const;
+    // Milliseconds spent painting and uploading the art at start-up.
+    double artMilliseconds() const { return artMs_; }
+
+  private:
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<TextureStore> textures_;
+    std::unique_ptr<TextCache> text_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<AudioOutput> audio_;
+    InputMapper input_;
+    FrameClock clock_;
+    double artMs_ = 0;
+    bool ownsEvents_ = false;
+};
+
+}  // namespace engine::sdl

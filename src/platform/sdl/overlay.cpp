@@ -1,0 +1,35 @@
+#include "platform/sdl/overlay.h"
+
+#include <cmath>
+
+namespace engine::sdl {
+
+void Overlay::drawTexture(Rect px, std::string_view name, Color tint) {
+    batch_.rect(store_.texture(name), px, tint);
+}
+
+void Overlay::drawText(Rect px, const std::string& utf8, float pixelSize, Color color,
+                       TextAlign align, bool wrap, Color outline) {
+    int size = int(std::lround(pixelSize));
+    if (utf8.empty() || size <= 0) return;
+    if (!wrap && px.width > 0) {
+        float w = text_.measure(utf8, size).x;
+        if (w > px.width) size = std::max(6, int(float(size) * px.width / w));
+    }
+    const int wrapWidth = wrap ? std::max(1, int(px.width)) : 0;
+    auto place = [&](const Region& r) {
+        float w = float(r.width), h = float(r.height);
+        float x = align == TextAlign::Left    ? px.x
+                  : align == TextAlign::Right ? px.x + px.width - w
+                                              : px.x + (px.width - w) / 2;
+        return Rect{std::round(x), std::round(px.y + (px.height - h) / 2), w, h};
+    };
+    if (outline.a > 0) {
+        const Region& o = text_.get(utf8, size, wrapWidth, align, true);
+        if (o.texture) batch_.rect(o, place(o), outline);
+    }
+    const Region& r = text_.get(utf8, size, wrapWidth, align, false);
+    if (r.texture) batch_.rect(r, place(r), color);
+}
+
+}  // namespace engine::sdl

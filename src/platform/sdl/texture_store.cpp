@@ -1,0 +1,199 @@
+#include "platform/sdl/texture_store.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "platform/core/log.h"
+
+namespace engine::sdl {
+
+PackedPages packShelves(const std::vector<std::pair<int, int>>& sizes, int pageSize, int pad) {
+    PackedPages out;
+    out.at.resize(sizes.size());
+    std::vector<size_t> order(sizes.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return sizes[a].second > sizes[b].second; });
+    int page = -1, x = 0, y = 0, shelf = 0;
+    for (size_t i : order) {
+        int w = sizes[i].first + 2 * pad, h = sizes[i].second + 2 * pad;
+        if (w > pageSize || h > pageSize) {
+            out.pageSizes.push_back({w, h});
+            out.at[i] = {int(out.pageSizes.size()) - 1, pad, pad};
+            page = -1;  // the shared page was closed by this one; open a new one next
+            continue;
+        }
+        if (page >= 0 && x + w > pageSize) x = 0, y += shelf, shelf = 0;
+        if (page < 0 || y + h > pageSize) {
+            out.pageSizes.push_back({pageSize, pageSize});
+            page = int(out.pageSizes.size()) - 1;
+            x = y = shelf = 0;
+        }
+        out.at[i] = {page, x + pad, y + pad};
+        x += w;
+        shelf = std::max(shelf, h);
+    }
+    // Trim each shared page to the height it uses.
+    std::vector<int> used(out.pageSizes.size(), 0);
+    for (size_t i = 0; i < sizes.size(); ++i)
+        used[size_t(out.at[i].page)] =
+            std::max(used[size_t(out.at[i].page)], out.at[i].y + sizes[i].second + pad);
+    for (size_t p = 0; p < used.size(); ++p)
+        out.pageSizes[p].second = used[p];
+    return out;
+}
+
+namespace {
+// Textures are ARGB8888, the software renderer's own layout: its blits then copy instead of
+// converting every pixel of every frame.
+uint32_t packed(Rgba p) {
+    return uint32_t(p.a) << 24 | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | uint32_t(p.b);
+}
+
+// The padding around a picture repeats its edge (or wraps round, for pictures that tile), so
+// filtering at its border never picks up a neighbour.
+void copyPadded(uint8_t* pixels, int pitch, const Image& img, int x0, int y0, int pad, bool wrap) {
+    const int w = img.width, h = img.height;
+    for (int y = -pad; y < h + pad; ++y) {
+        int sy = wrap ? (y + h) % h : std::clamp(y, 0, h - 1);
+        const Rgba* src = &img.pixels[size_t(sy) * size_t(w)];
+        auto* dst = reinterpret_cast<uint32_t*>(pixels + ptrdiff_t(y0 + y) * pitch) + x0;
+        for (int x = 0; x < w; ++x)
+            dst[x] = packed(src[x]);
+        for (int i = 1; i <= pad; ++i) {
+            dst[-i] = packed(wrap ? src[(w - i % w) % w] : src[0]);
+            dst[w - 1 + i] = packed(wrap ? src[(i - 1) % w] : src[w - 1]);
+        }
+    }
+}
+
+// A texture written in place: pictures go straight into its memory, with no staging copy.
+struct Upload {
+    SDL_Texture* texture = nullptr;
+    uint8_t* pixels = nullptr;
+    int pitch = 0;
+
+    Upload(SDL_Renderer* r, int w, int h) {
+        texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        void* p = nullptr;
+        if (!texture || SDL_LockTexture(texture, nullptr, &p, &pitch) != 0) {
+            log::error("renderer: cannot make a ", w, "x", h, " texture: ", SDL_GetError());
+            if (texture) SDL_DestroyTexture(texture);
+            texture = nullptr;
+            return;
+        }
+        pixels = static_cast<uint8_t*>(p);
+    }
+    SDL_Texture* finish(SDL_ScaleMode scale) {
+        if (!texture) return nullptr;
+        SDL_UnlockTexture(texture);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, scale);
+        return texture;
+    }
+};
+
+SDL_Texture* upload(SDL_Renderer* r, const Image& img, SDL_ScaleMode scale) {
+    Upload u(r, img.width, img.height);
+    if (!u.texture) return nullptr;
+    copyPadded(u.pixels, u.pitch, img, 0, 0, 0, false);
+    return u.finish(scale);
+}
+
+Image checker() {
+    Image img(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            img.at(x, y) = ((x / 4 + y / 4) % 2) ? Rgba{0, 0, 0, 255} : Rgba{255, 0, 255, 255};
+    return img;
+}
+
+std::string key(std::string_view atlas, std::string_view name) {
+    return std::string(atlas) + "/" + std::string(name);
+}
+}  // namespace
+
+TextureStore::TextureStore(SDL_Renderer* renderer, std::vector<PaintedArt> art, int pageSize)
+    : renderer_(renderer) {
+    if (pageSize <= 0) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
+        int maxSide = std::min(info.max_texture_width > 0 ? info.max_texture_width : 1 << 14,
+                               info.max_texture_height > 0 ? info.max_texture_height : 1 << 14);
+        pageSize = std::min(2048, maxSide);
+    }
+    std::vector<std::pair<int, int>> sizes;
+    for (auto& a : art)
+        sizes.push_back({a.image.width, a.image.height});
+    PackedPages packed = packShelves(sizes, pageSize, kPadding);
+
+    for (size_t page = 0; page < packed.pageSizes.size(); ++page) {
+        Upload u(renderer, packed.pageSizes[page].first, packed.pageSizes[page].second);
+        if (u.pixels)
+            for (size_t i = 0; i < art.size(); ++i)
+                if (packed.at[i].page == int(page))
+                    copyPadded(u.pixels, u.pitch, art[i].image, packed.at[i].x, packed.at[i].y,
+                               kPadding, art[i].entry->tiles);
+        pages_.push_back(u.finish(SDL_ScaleModeLinear));
+    }
+
+    for (size_t i = 0; i < art.size(); ++i) {
+        const PackedRect& p = packed.at[i];
+        auto [pw, ph] = packed.pageSizes[size_t(p.page)];
+        const Image& img = art[i].image;
+        Region r{pages_[size_t(p.page)],
+                 float(p.x) / float(pw),
+                 float(p.y) / float(ph),
+                 float(p.x + img.width) / float(pw),
+                 float(p.y + img.height) / float(ph),
+                 img.width,
+                 img.height};
+        regions_[key(art[i].entry->atlas, art[i].entry->name)] = r;
+    }
+    // The placeholder keeps its squares sharp at any size.
+    Image check = checker();
+    if (SDL_Texture* t = upload(renderer, check, SDL_ScaleModeNearest)) {
+        loose_.push_back(t);
+        placeholder_ = {t, 0, 0, 1, 1, check.width, check.height, true};
+    }
+}
+
+TextureStore::~TextureStore() {
+    for (auto* t : pages_)
+        if (t) SDL_DestroyTexture(t);
+    for (auto* t : loose_)
+        if (t) SDL_DestroyTexture(t);
+}
+
+const Region* TextureStore::find(std::string_view atlas, std::string_view name) const {
+    auto it = regions_.find(key(atlas, name));
+    return it == regions_.end() ? nullptr : &it->second;
+}
+
+const Region& TextureStore::missing(std::string k) {
+    if (warned_.insert(k).second)
+        log::warn("renderer: no picture named '", k.substr(0, 1) == "/" ? k.substr(1) : k,
+                  "'; drawing a placeholder");
+    return placeholder_;
+}
+
+const Region& TextureStore::texture(std::string_view name) {
+    if (auto* r = find("", name)) return *r;
+    if (auto* r = find("UI", name)) return *r;
+    return missing(key("", name));
+}
+
+const Region& TextureStore::sprite(std::string_view atlas, std::string_view name) {
+    if (auto* r = find(atlas, name)) return *r;
+    if (auto* r = find("", name)) return *r;
+    return missing(key(atlas, name));
+}
+
+void TextureStore::add(const std::string& name, const Image& image) {
+    SDL_Texture* t = upload(renderer_, image, SDL_ScaleModeNearest);
+    if (!t) return;
+    loose_.push_back(t);
+    regions_[key("", name)] = {t, 0, 0, 1, 1, image.width, image.height};
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,71 @@
+#pragma once
+// Every picture the renderer draws, by name: the painted art packed into a few atlas pages (so
+// a frame costs about one draw call per page), plus textures added at run time. A name that
+// does not exist gives the magenta/black placeholder and is logged once, never an error.
+
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sdl/art.h"
+
+namespace engine::sdl {
+
+// Where a picture lives: a texture and its rectangle there in texture coordinates (0..1, from
+// the top-left corner, as SDL samples them).
+struct Region {
+    SDL_Texture* texture = nullptr;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    int width = 0, height = 0;  // pixels of the picture itself
+    bool placeholder = false;
+};
+
+class TextureStore {
+  public:
+    static constexpr int kPadding = 2;
+
+    // Packs and uploads the art. pageSize 0: as large as the renderer allows, at most 2048.
+    TextureStore(SDL_Renderer* renderer, std::vector<PaintedArt> art, int pageSize = 0);
+    ~TextureStore();
+    TextureStore(const TextureStore&) = delete;
+    TextureStore& operator=(const TextureStore&) = delete;
+
+    // A plain texture ("player", "base_sky"); falls back to a sprite of the "UI" atlas.
+    const Region& texture(std::string_view name);
+    // A sprite of a named atlas ("UI", "pause_play"); falls back to a plain texture.
+    const Region& sprite(std::string_view atlas, std::string_view name);
+    const Region* find(std::string_view atlas, std::string_view name) const;
+
+    // A picture made at run time (tests, the host's own pictures). Replaces one of that name.
+    void add(const std::string& name, const Image& image);
+
+    int pageCount() const { return int(pages_.size()); }
+    SDL_Texture* page(int i) const { return pages_[size_t(i)]; }
+
+  private:
+    const Region& missing(std::string key);
+    SDL_Renderer* renderer_;
+    std::vector<SDL_Texture*> pages_;
+    std::vector<SDL_Texture*> loose_;
+    std::map<std::string, Region, std::less<>> regions_;  // key: atlas + '/' + name
+    Region placeholder_;
+    std::set<std::string, std::less<>> warned_;
+};
+
+// Packs rectangles into pages with shelves (tallest first). Returns per item the page index and
+// the position; items larger than a page get a page of their own size.
+struct PackedRect {
+    int page = 0, x = 0, y = 0;
+};
+struct PackedPages {
+    std::vector<PackedRect> at;
+    std::vector<std::pair<int, int>> pageSizes;
+};
+PackedPages packShelves(const std::vector<std::pair<int, int>>& sizes, int pageSize, int padding);
+
+}  // namespace engine::sdl

@@ -1,0 +1,205 @@
+// Synthesised SDL events through the input mapper into the engine's next frame.
+#include <gtest/gtest.h>
+
+#include "../core/fixture.h"
+#include "platform/core/engine.h"
+#include "platform/sdl/input_mapper.h"
+
+using engine::EditKey;
+using engine::TouchPhase;
+using engine::Vec2;
+using engine::sdl::InputMapper;
+
+namespace {
+
+SDL_Event keyEvent(SDL_Keycode key, bool down, Uint16 mod = 0, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event mouseButton(bool down, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = which;
+    e.button.x = x, e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x, e.motion.y = y;
+    e.motion.state = SDL_BUTTON_LMASK;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x, e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+class InputMapping : public coretest::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        makeEngine();
+    }
+    InputMapper::Action send(const SDL_Event& e) { return mapper.handle(e, *eng, geometry); }
+    void sendAll(std::initializer_list<SDL_Event> events) {
+        for (auto& e : events)
+            send(e);
+    }
+    const engine::Input& next() {
+        eng->step();
+        return eng->input();
+    }
+    InputMapper mapper;
+    // A 640 x 360 window drawn at twice the pixels (high DPI).
+    InputMapper::Geometry geometry{640, 360, 1280, 720};
+};
+
+TEST_F(InputMapping, TheMouseIsTouchZeroInDrawablePixelsWithYUp) {
+    send(mouseButton(true, 100, 50));
+    const auto& in = next();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).fingerId, 0);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(in.touch(0).position, Vec2(200, 620));
+
+    send(mouseMotion(110, 40));
+    EXPECT_EQ(next().touch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(eng->input().touch(0).deltaPosition, Vec2(20, 20));
+    send(mouseButton(false, 110, 40));
+    EXPECT_EQ(next().touch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(next().touchCount(), 0);
+}
+
+TEST_F(InputMapping, MotionWithoutAPressAndTouchMadeMouseEventsAreNotTouches) {
+    send(mouseMotion(10, 10));
+    send(mouseButton(true, 10, 10, SDL_TOUCH_MOUSEID));
+    EXPECT_EQ(next().touchCount(), 0);
+}
+
+TEST_F(InputMapping, FingersAreTouchesWithTheLowestFreeIds) {
+    send(finger(SDL_FINGERDOWN, 77, 0.25f, 0.25f));
+    send(finger(SDL_FINGERDOWN, 91, 0.5f, 1.0f));
+    const auto& in = next();
+    ASSERT_EQ(in.touchCount(), 2);
+    EXPECT_EQ(in.touch(0).fingerId, 0);
+    EXPECT_EQ(in.touch(0).position, Vec2(320, 540));
+    EXPECT_EQ(in.touch(1).fingerId, 1);
+    EXPECT_EQ(in.touch(1).position, Vec2(640, 0));
+    send(finger(SDL_FINGERUP, 77, 0.25f, 0.25f));
+    next();
+    next();
+    send(finger(SDL_FINGERDOWN, 12, 0.1f, 0.1f));  // takes the freed id 0
+    const auto& later = next();
+    ASSERT_EQ(later.touchCount(), 2);
+    EXPECT_EQ(later.touch(1).fingerId, 0);
+}
+
+TEST_F(InputMapping, JumpKeysAndTheBackKey) {
+    struct Case {
+        SDL_Keycode key;
+        bool jump, back;
+    };
+    const Case cases[] = {{SDLK_SPACE, true, false},     {SDLK_UP, true, false},
+                          {SDLK_w, true, false},         {SDLK_ESCAPE, false, true},
+                          {SDLK_BACKSPACE, false, true}, {SDLK_a, false, false}};
+    for (const Case& c : cases) {
+        send(keyEvent(c.key, true));
+        const auto& in = next();
+        EXPECT_EQ(in.buttonDown("Jump"), c.jump) << SDL_GetKeyName(c.key);
+        EXPECT_EQ(in.backKeyDown(), c.back) << SDL_GetKeyName(c.key);
+        send(keyEvent(c.key, false));
+        EXPECT_EQ(next().buttonUp("Jump"), c.jump) << SDL_GetKeyName(c.key);
+    }
+}
+
+TEST_F(InputMapping, JumpStaysHeldWhileAnyOfItsKeysIsDownAndRepeatsDoNothing) {
+    sendAll({keyEvent(SDLK_SPACE, true), keyEvent(SDLK_w, true)});
+    EXPECT_TRUE(next().buttonDown("Jump"));
+    sendAll({keyEvent(SDLK_SPACE, true, 0, true), keyEvent(SDLK_SPACE, false)});
+    const auto& in = next();
+    EXPECT_FALSE(in.buttonDown("Jump"));
+    EXPECT_FALSE(in.buttonUp("Jump"));
+    EXPECT_TRUE(in.button("Jump"));
+    send(keyEvent(SDLK_w, false));
+    EXPECT_TRUE(next().buttonUp("Jump"));
+}
+
+TEST_F(InputMapping, ATextFieldTakesTypedTextAndEditKeys) {
+    mapper.setTextFieldFocus(true);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "wé");
+    sendAll({keyEvent(SDLK_w, true), text, keyEvent(SDLK_BACKSPACE, true),
+             keyEvent(SDLK_LEFT, true), keyEvent(SDLK_RETURN, true)});
+    const auto& in = next();
+    EXPECT_FALSE(in.buttonDown("Jump"));
+    EXPECT_FALSE(in.backKeyDown());
+    EXPECT_EQ(in.typedText(), "wé");
+    EXPECT_EQ(in.editKeys(),
+              (std::vector<EditKey>{EditKey::Backspace, EditKey::Left, EditKey::Enter}));
+
+    mapper.setTextFieldFocus(false);
+    sendAll({text, keyEvent(SDLK_BACKSPACE, true)});
+    EXPECT_EQ(next().typedText(), "");
+    EXPECT_TRUE(eng->input().backKeyDown());
+}
+
+TEST_F(InputMapping, FullscreenKeysAndQuitting) {
+    EXPECT_EQ(send(keyEvent(SDLK_F11, true)), InputMapper::Action::ToggleFullscreen);
+    EXPECT_EQ(send(keyEvent(SDLK_RETURN, true, KMOD_LALT)), InputMapper::Action::ToggleFullscreen);
+    EXPECT_EQ(send(keyEvent(SDLK_RETURN, true)), InputMapper::Action::None);
+    EXPECT_FALSE(eng->quitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(send(quit), InputMapper::Action::Quit);
+    EXPECT_TRUE(eng->quitRequested());
+}
+
+TEST_F(InputMapping, FocusAndMinimisingReachTheGame) {
+    auto* o = eng->createObject("probe");
+    o->add<coretest::Probe>();
+    next();
+    coretest::journal().clear();
+    sendAll({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+             windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_RESTORED),
+             windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    next();
+    std::vector<std::string> seen;
+    for (auto& j : coretest::journal())
+        if (j.find("update") == std::string::npos) seen.push_back(j);
+    EXPECT_EQ(seen, (std::vector<std::string>{"probe.blur", "probe.pause", "probe.unpause",
+                                              "probe.focus"}));
+}
+
+TEST_F(InputMapping, GamepadButtonsJumpAndGoBack) {
+    SDL_Event a{};
+    a.type = SDL_CONTROLLERBUTTONDOWN;
+    a.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    SDL_Event back = a;
+    back.cbutton.button = SDL_CONTROLLER_BUTTON_BACK;
+    sendAll({a, back});
+    const auto& in = next();
+    EXPECT_TRUE(in.buttonDown("Jump"));
+    EXPECT_TRUE(in.backKeyDown());
+}
+
+}  // namespace
