@@ -20,6 +20,7 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/ui_system.h"
 #include "runner/runner.h"
+#include "worlds/worlds.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -60,6 +61,7 @@ void registerEverything() {
     engine::registerAudioComponents();
     frontend::registerTypes();
     runner::registerTypes();
+    worlds::registerTypes();
     ads::registerTypes();
 }
 
