@@ -177,11 +177,15 @@ TEST_F(EngineTest, AThrowingCallbackEndsOnlyItselfAndIsLoggedOnce) {
     EXPECT_EQ(eng->find("b")->get<Probe>()->updates, 2);
 }
 
-TEST_F(EngineTest, AppPauseAndFocusReachActiveBehaviours) {
+TEST_F(EngineTest, AppPauseAndFocusReachActiveStartedBehaviours) {
     data.scene("s", R"([{"name": "a", "components": [{"type": "Probe"}]},
                         {"name": "off", "active": false, "components": [{"type": "Probe"}]}])");
     makeEngine().loadSceneNow("s");
+    // A focus event in the very first frame comes before any start: nobody has bound its
+    // objects yet, so nobody hears it.
+    eng->queueAppFocus(true);
     frames(1);
+    EXPECT_EQ(journal(), (Strings{"a.awake", "a.enable", "a.loaded:s", "a.start", "a.update"}));
     journal().clear();
     eng->queueAppPause(true);
     eng->queueAppFocus(false);

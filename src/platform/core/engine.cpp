@@ -146,7 +146,8 @@ void Engine::dispatchAppEvents() {
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
-            if (!b || b->destroyed_ || !b->isActiveAndEnabled()) continue;
+            // A behaviour hears about the app only once it has started (and bound its objects).
+            if (!b || b->destroyed_ || !b->started_ || !b->isActiveAndEnabled()) continue;
             if (isPause)
                 safeCall(b, "onApplicationPause", [&] { b->onApplicationPause(value); });
             else
