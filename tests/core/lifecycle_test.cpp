@@ -192,3 +192,15 @@ TEST_F(EngineTest, AppPauseAndFocusReachActiveStartedBehaviours) {
     frames(1);
     EXPECT_EQ(journal(), (Strings{"a.pause", "a.blur", "a.update"}));
 }
+
+TEST_F(EngineTest, AComponentWhoseSetUpFailsIsSwitchedOffNotUpdatedOnBrokenState) {
+    data.scene("s", R"([{"name": "a", "components": [{"type": "Probe", "throwAt": "start"}]},
+                        {"name": "b", "components": [{"type": "Probe", "throwAt": "awake"}]}])");
+    engine::log::Capture cap;
+    makeEngine().loadSceneNow("s");
+    frames(3);
+    EXPECT_EQ(eng->find("a")->get<Probe>()->updates, 0);
+    EXPECT_EQ(eng->find("b")->get<Probe>()->updates, 0);
+    EXPECT_EQ(cap.count("Probe on 'a' is switched off: its start failed"), 1) << cap.text();
+    EXPECT_EQ(cap.count("Probe on 'b' is switched off: its awake failed"), 1) << cap.text();
+}
