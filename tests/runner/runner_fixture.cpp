@@ -227,6 +227,11 @@ void RunnerTest::drive(const std::string& line) {
     app::ScriptDriver(*game_).execute(line, out);
 }
 
+void RunnerTest::clearTrack() {
+    for (int n = 1; n <= 5; ++n)
+        obj("make_platform" + std::to_string(n)).transform().setLocalPosition({n == 1 ? 0 : 1000.0f * n, -11, 0});
+}
+
 void RunnerTest::startRunning() {
     mc().tapToRun();
     bool ok = runUntil([&] {

@@ -61,6 +61,8 @@ protected:
     // One command of the headless driver.
     void drive(const std::string& line);
 
+    // After a level's layout: the ground back under the start, the other platforms far away.
+    void clearTrack();
     // Taps to run and runs until the character stands on the ground in RUNNING.
     void startRunning();
     bool showing(const std::string& name) { return obj(name).activeSelf(); }
