@@ -180,6 +180,7 @@ void RunnerTest::launchScene(const std::string& name) {
     app::Options o;
     o.headless = true;
     o.dataDir = data_;
+    game_.reset();
     game_ = std::make_unique<app::Game>(o);
     game_->start(name);
     game_->frame();
@@ -192,6 +193,7 @@ void RunnerTest::launch(int level) {
     o.headless = true;
     o.dataDir = data_;
     if (level) o.level = level;
+    game_.reset();
     game_ = std::make_unique<app::Game>(o);
     game_->start("1stScene");
     game_->frame();
@@ -279,6 +281,13 @@ int RunnerTest::countNamed(const std::string& name) {
     for (auto& o : e().objects())
         if (o->name() == name && !o->destroyRequested()) ++n;
     return n;
+}
+
+bool RunnerTest::requested(bool flag, const std::string& clip) {
+    if (flag) return true;
+    for (auto& s : e().diagnostics().soundList())
+        if (s["clip"] == clip) return true;
+    return false;
 }
 
 }  // namespace runnertest

@@ -17,6 +17,7 @@
 
 #include "app/game.h"
 #include "platform/core/engine.h"
+#include "platform/physics/character_controller.h"
 #include "runner/moveCharacter.h"
 
 namespace runnertest {
@@ -77,6 +78,8 @@ protected:
     // Camera and character together, so the camera's lead limit does not pull pos_camera back.
     void placeView(float x);
     int countNamed(const std::string& name);
+    // A sound request: its flag still raised, or already served by the sound board.
+    bool requested(bool flag, const std::string& clip);
 
     json scene = baseScene();
 
