@@ -11,7 +11,7 @@ namespace {
 using MC = moveCharacter;
 
 class Dragon : public RunnerTest {
-protected:
+  protected:
     static constexpr float kDragonX = 3000;  // the dragon's world x in the test scene
     bool playing() {
         bool d = obj("obstacle_Dragon").get<engine::Animation>()->isPlaying("Anim_Dragon");
@@ -34,8 +34,8 @@ TEST_F(Dragon, PlaysOnlyWhileTheCameraIsWithin15BeforeAnd8PastIt) {
         float behind;
         bool plays;
     };
-    for (Case c : {Case{20, false}, Case{7.9f, true}, Case{8, false}, Case{0, true}, Case{-15, false},
-                   Case{-14.9f, true}, Case{-30, false}}) {
+    for (Case c : {Case{20, false}, Case{7.9f, true}, Case{8, false}, Case{0, true},
+                   Case{-15, false}, Case{-14.9f, true}, Case{-30, false}}) {
         cameraBehindDragon(c.behind);
         frames(1);
         EXPECT_EQ(playing(), c.plays) << "camera " << c.behind << " units past the dragon";
@@ -58,7 +58,8 @@ TEST_F(Dragon, PausingStopsItInTheNextFrameAndResumingPlaysIt) {
 
 TEST_F(Dragon, NeverPlaysOutsideLevel15) {
     launch(14);
-    for (auto* o : {"Dragon", "obstacle_Dragon", "fireball"}) obj(o).setActive(true);
+    for (auto* o : {"Dragon", "obstacle_Dragon", "fireball"})
+        obj(o).setActive(true);
     mc().tapToRun();
     cameraBehindDragon(0);
     frames(2);
@@ -74,7 +75,7 @@ struct PictureCase {
 };
 
 class PagePicture : public RunnerTest, public ::testing::WithParamInterface<PictureCase> {
-protected:
+  protected:
     std::string shown() { return sprite(GetParam().picture); }
     // Frames until the picture changes; returns how many it took.
     int untilChange(int max = 60) {
@@ -103,7 +104,8 @@ TEST_P(PagePicture, CyclesItsFramesAndGoesOnWhereItStoppedWhenShownAgain) {
         }
         seen.push_back(shown());
     }
-    for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], c.frames[i % c.frames.size()]) << "change " << i;
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], c.frames[i % c.frames.size()]) << "change " << i;
 
     // Hidden and shown again: the counter goes on, the timer starts over.
     obj(c.page).setActive(false);
@@ -111,16 +113,23 @@ TEST_P(PagePicture, CyclesItsFramesAndGoesOnWhereItStoppedWhenShownAgain) {
     obj(c.page).setActive(true);
     int n = untilChange();
     EXPECT_NEAR(n, period, 1);
-    EXPECT_EQ(shown(), c.frames[seen.size() % c.frames.size()]) << "the cycle continues where it stopped";
+    EXPECT_EQ(shown(), c.frames[seen.size() % c.frames.size()])
+        << "the cycle continues where it stopped";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, PagePicture,
-    ::testing::Values(PictureCase{"LevelCompleted", "nextLevelPage", "player",
-                                  {"1", "3", "5", "7", "9", "11", "13", "15"}, 0.1f},
-                      PictureCase{"Crying", "replayPage", "player2",
-                                  {"zidev_cry_1", "zidev_cry_2", "zidev_cry_3", "zidev_cry_4"}, 0.3f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, PagePicture,
+                         ::testing::Values(PictureCase{"LevelCompleted",
+                                                       "nextLevelPage",
+                                                       "player",
+                                                       {"1", "3", "5", "7", "9", "11", "13", "15"},
+                                                       0.1f},
+                                           PictureCase{"Crying",
+                                                       "replayPage",
+                                                       "player2",
+                                                       {"zidev_cry_1", "zidev_cry_2", "zidev_cry_3",
+                                                        "zidev_cry_4"},
+                                                       0.3f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace runnertest

@@ -1,7 +1,7 @@
 // Camera fitting: the viewport restricted to the target ratio, the view size and anchors.
 
-#include "platform/render/camera.h"
 #include "runner/camSet.h"
+#include "platform/render/camera.h"
 #include "runner_fixture.h"
 
 namespace runnertest {
@@ -15,10 +15,11 @@ json fitted(const std::string& name, json settings, engine::Vec3 at = {0, 0, -10
 }
 
 class CamSet : public RunnerTest {
-protected:
+  protected:
     void launchCameras(int width, int height) {
         json objs = json::array();
-        objs.push_back(fitted("mainCam", {{"UnitsSize", 14}, {"is_set", true}, {"is_Main", true}}, {3, 2, -10}));
+        objs.push_back(fitted("mainCam", {{"UnitsSize", 14}, {"is_set", true}, {"is_Main", true}},
+                              {3, 2, -10}));
         objs.push_back(fitted("uiCam", {{"UnitsSize", 1}, {"is_set", true}, {"is_UIRoot", true}}));
         objs.push_back(fitted("plainCam", {{"UnitsSize", 10}, {"constraint", "Landscape"}}));
         writeScene("CamFit", {{"objects", objs}});

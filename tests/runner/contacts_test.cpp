@@ -29,13 +29,14 @@ struct ContactCase {
 };
 
 class Contact : public RunnerTest, public ::testing::WithParamInterface<ContactCase> {
-protected:
+  protected:
     // The obstacle stands on the ground at x (1 wide, 2 high). Trees sway.
     void addObstacle(float x) {
         json o = block("probe", x, -9, 1, 2, GetParam().tag, "Obstacle");
         o["scale"] = {152, 1, 194};
-        o["components"].push_back(
-            {{"type", "Animation"}, {"clips", {"Anim_Treeanim"}}, {"playAutomatically", "Anim_Treeanim"}});
+        o["components"].push_back({{"type", "Animation"},
+                                   {"clips", {"Anim_Treeanim"}},
+                                   {"playAutomatically", "Anim_Treeanim"}});
         o["children"] = json::array({{{"name", "visual"}}});
         scene["objects"].push_back(o);
     }
@@ -44,8 +45,12 @@ protected:
 TEST_P(Contact, OutcomeByTagStarPowerAndHowTheCharacterCame) {
     const ContactCase& c = GetParam();
     switch (c.approach) {
-        case Approach::Ground: addObstacle(3); break;
-        case Approach::FromAbove: addObstacle(20); break;
+        case Approach::Ground:
+            addObstacle(3);
+            break;
+        case Approach::FromAbove:
+            addObstacle(20);
+            break;
         case Approach::UnderCeiling:
             // A low ceiling over the start; the obstacle stands under it.
             scene["objects"].push_back(block("ceiling", 1.5f, -7.45f, 5, 1));
@@ -64,19 +69,24 @@ TEST_P(Contact, OutcomeByTagStarPowerAndHowTheCharacterCame) {
 
     // The flags of the move before the one that touched the obstacle decide.
     CollisionFlags before = CollisionFlags::None, last = mc().character->collisionFlags();
-    bool touched = runUntil([&] {
-        before = last;
-        last = mc().character->collisionFlags();
-        return MC::gamestate != MC::PLAY || !probe.activeSelf() || !probe.get<engine::BoxCollider>()->enabled() ||
-               engine::has(last, CollisionFlags::Sides);
-    }, 120);
+    bool touched = runUntil(
+        [&] {
+            before = last;
+            last = mc().character->collisionFlags();
+            return MC::gamestate != MC::PLAY || !probe.activeSelf() ||
+                   !probe.get<engine::BoxCollider>()->enabled() ||
+                   engine::has(last, CollisionFlags::Sides);
+        },
+        120);
     ASSERT_TRUE(touched) << "the character never reached the obstacle";
-    const CollisionFlags wantBefore = c.approach == Approach::Ground         ? CollisionFlags::Below
-                                      : c.approach == Approach::FromAbove    ? CollisionFlags::None
-                                                                             : CollisionFlags::Above;
-    ASSERT_EQ(int(before), int(wantBefore)) << "the fixture did not bring the character as the case means";
+    const CollisionFlags wantBefore = c.approach == Approach::Ground      ? CollisionFlags::Below
+                                      : c.approach == Approach::FromAbove ? CollisionFlags::None
+                                                                          : CollisionFlags::Above;
+    ASSERT_EQ(int(before), int(wantBefore))
+        << "the fixture did not bring the character as the case means";
     if (c.approach == Approach::UnderCeiling) {
-        ASSERT_LT(character().transform().position().x, 2) << "the contact must come while still under the ceiling";
+        ASSERT_LT(character().transform().position().x, 2)
+            << "the contact must come while still under the ceiling";
     }
 
     const engine::Vec3 squashed{130 + 100, 1, 150 - 100};  // the character's scale + (100, 0, -100)
@@ -93,7 +103,8 @@ TEST_P(Contact, OutcomeByTagStarPowerAndHowTheCharacterCame) {
         case Result::Defeat:
             EXPECT_EQ(MC::gamestate, MC::PLAY) << "expected a defeat, not a death";
             EXPECT_TRUE(probe.activeSelf());
-            EXPECT_FALSE(probe.get<engine::BoxCollider>()->enabled()) << "a defeat switches the collider off";
+            EXPECT_FALSE(probe.get<engine::BoxCollider>()->enabled())
+                << "a defeat switches the collider off";
             EXPECT_EQ(scale.x, squashed.x);
             EXPECT_EQ(scale.y, squashed.y);
             EXPECT_EQ(scale.z, squashed.z);
@@ -102,7 +113,8 @@ TEST_P(Contact, OutcomeByTagStarPowerAndHowTheCharacterCame) {
             EXPECT_TRUE(SoundHandler::isObstacleDeath);
             EXPECT_EQ(countNamed("ScoreCoin"), 1) << "one coin burst";
             if (std::string(c.tag) == "obst1") {
-                EXPECT_FALSE(probe.get<engine::Animation>()->isPlaying("Anim_Treeanim")) << "a beaten tree stops";
+                EXPECT_FALSE(probe.get<engine::Animation>()->isPlaying("Anim_Treeanim"))
+                    << "a beaten tree stops";
             }
             break;
         case Result::StarKill:
@@ -132,19 +144,21 @@ TEST_P(Contact, OutcomeByTagStarPowerAndHowTheCharacterCame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, Contact,
-    ::testing::Values(ContactCase{"Obst1Standing", "obst1", false, Approach::Ground, Result::Death},
-                      ContactCase{"Obst1StandingStar", "obst1", true, Approach::Ground, Result::StarKill},
-                      ContactCase{"Obst1FromAbove", "obst1", false, Approach::FromAbove, Result::Defeat},
-                      ContactCase{"Obst1FromAboveStar", "obst1", true, Approach::FromAbove, Result::Defeat},
-                      ContactCase{"Obst2Standing", "obst2", false, Approach::Ground, Result::Death},
-                      ContactCase{"Obst2FromAbove", "obst2", false, Approach::FromAbove, Result::Death},
-                      ContactCase{"Obst2Star", "obst2", true, Approach::Ground, Result::StarKillSquashed},
-                      ContactCase{"Obst3FromAbove", "obst3", false, Approach::FromAbove, Result::Defeat},
-                      ContactCase{"Obst3FromAboveStar", "obst3", true, Approach::FromAbove, Result::Defeat},
-                      ContactCase{"Obst3UnderCeiling", "obst3", false, Approach::UnderCeiling, Result::Defeat},
-                      ContactCase{"Obst3Standing", "obst3", false, Approach::Ground, Result::Death},
-                      ContactCase{"Obst3StandingStar", "obst3", true, Approach::Ground, Result::StarKill},
-                      ContactCase{"Obst4IsNothingToTheCharacter", "obst4", false, Approach::Ground, Result::Nothing}),
+    ::testing::Values(
+        ContactCase{"Obst1Standing", "obst1", false, Approach::Ground, Result::Death},
+        ContactCase{"Obst1StandingStar", "obst1", true, Approach::Ground, Result::StarKill},
+        ContactCase{"Obst1FromAbove", "obst1", false, Approach::FromAbove, Result::Defeat},
+        ContactCase{"Obst1FromAboveStar", "obst1", true, Approach::FromAbove, Result::Defeat},
+        ContactCase{"Obst2Standing", "obst2", false, Approach::Ground, Result::Death},
+        ContactCase{"Obst2FromAbove", "obst2", false, Approach::FromAbove, Result::Death},
+        ContactCase{"Obst2Star", "obst2", true, Approach::Ground, Result::StarKillSquashed},
+        ContactCase{"Obst3FromAbove", "obst3", false, Approach::FromAbove, Result::Defeat},
+        ContactCase{"Obst3FromAboveStar", "obst3", true, Approach::FromAbove, Result::Defeat},
+        ContactCase{"Obst3UnderCeiling", "obst3", false, Approach::UnderCeiling, Result::Defeat},
+        ContactCase{"Obst3Standing", "obst3", false, Approach::Ground, Result::Death},
+        ContactCase{"Obst3StandingStar", "obst3", true, Approach::Ground, Result::StarKill},
+        ContactCase{"Obst4IsNothingToTheCharacter", "obst4", false, Approach::Ground,
+                    Result::Nothing}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class Contacts : public RunnerTest {};
@@ -183,7 +197,8 @@ TEST_P(Roof, FromBelowPushesTheVerticalSpeedDownByFive) {
         float drop = vy - mc().moveDirection.y;
         vy = mc().moveDirection.y;
         if (i == 0) continue;  // the jump frame itself
-        if (touch < 0 && engine::has(mc().character->collisionFlags(), CollisionFlags::Above)) touch = i;
+        if (touch < 0 && engine::has(mc().character->collisionFlags(), CollisionFlags::Above))
+            touch = i;
         if (drop > 1) {
             EXPECT_NEAR(drop, 5 + 0.5, 1e-3) << "a push of 5 on top of one frame's gravity";
             push = i;
@@ -200,7 +215,8 @@ TEST_P(Roof, FromBelowPushesTheVerticalSpeedDownByFive) {
 // A "roof" pushes only once the move before already touched it from below (flags exactly
 // above); a "lower_roof" also after a move that touched nothing.
 INSTANTIATE_TEST_SUITE_P(Tags, Roof,
-                         ::testing::Values(RoofCase{"Roof", "roof", 1}, RoofCase{"LowerRoof", "lower_roof", 0},
+                         ::testing::Values(RoofCase{"Roof", "roof", 1},
+                                           RoofCase{"LowerRoof", "lower_roof", 0},
                                            RoofCase{"PlainCeiling", "", -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -211,11 +227,13 @@ TEST_F(Contacts, StandingOnARoofAllowsOnlyTheSecondJump) {
     mc().tapToRun();
     ASSERT_TRUE(runUntil([&] { return mc().character->isGrounded(); }, 60));
     frames(3);
-    EXPECT_EQ(MC::playerState, MC::LOWER_JUMP) << "standing on a roof puts the player in the first jump's state";
+    EXPECT_EQ(MC::playerState, MC::LOWER_JUMP)
+        << "standing on a roof puts the player in the first jump's state";
     drive("key jump");
     frames(1);
     EXPECT_EQ(MC::playerState, MC::HIGHER_JUMP);
-    EXPECT_FLOAT_EQ(mc().moveDirection.y, 8 - 0.5f) << "only the smaller second jump is possible from a roof";
+    EXPECT_FLOAT_EQ(mc().moveDirection.y, 8 - 0.5f)
+        << "only the smaller second jump is possible from a roof";
 }
 
 TEST_F(Contacts, TheGoalPausesAtTimeScaleOneAndShowsTheNextLevelPage) {
@@ -251,7 +269,8 @@ TEST_P(PowerUp, IsTakenOnTouch) {
     place(what, 3, character().transform().position().y);
     store::coin = store::heart = 0;
     SoundHandler::istookPower = SoundHandler::isHeartPower = SoundHandler::isStarPower = false;
-    ASSERT_TRUE(runUntil([&] { return !obj(what).activeSelf(); }, 60)) << what << " must be switched off";
+    ASSERT_TRUE(runUntil([&] { return !obj(what).activeSelf(); }, 60))
+        << what << " must be switched off";
     if (what == "star_power") {
         EXPECT_TRUE(mc().starPower);
         EXPECT_TRUE(SoundHandler::istookPower);
@@ -273,7 +292,8 @@ TEST_P(PowerUp, IsTakenOnTouch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PowerUp,
-                         ::testing::Values(PowerCase{"Star", "star_power"}, PowerCase{"Gun", "gun_power"},
+                         ::testing::Values(PowerCase{"Star", "star_power"},
+                                           PowerCase{"Gun", "gun_power"},
                                            PowerCase{"Heart", "heart_power"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -302,7 +322,8 @@ TEST_F(Contacts, EveryTriggerEnteredIsACoin) {
     startRunning();
     store::coin = 0;
     SoundHandler::isCoin = false;
-    ASSERT_TRUE(runUntil([&] { return !obj("coinA").activeSelf(); }, 60)) << "a collected coin is switched off";
+    ASSERT_TRUE(runUntil([&] { return !obj("coinA").activeSelf(); }, 60))
+        << "a collected coin is switched off";
     EXPECT_EQ(store::coin, 1);
     EXPECT_TRUE(SoundHandler::isCoin);
     ASSERT_TRUE(runUntil([&] { return !obj("someTrigger").activeSelf(); }, 60));
@@ -314,7 +335,8 @@ TEST_F(Contacts, CoinBurstFliesAt13PerSecondToBesideTheScoreDisplayThenGoes) {
     launch();
     // The score display sits at (-9, 0.5, 0) here; the burst's target is 5 left and 4 up of it,
     // (-14, 4.5, 0).
-    engine::GameObject* burst = e().instantiate("Prefabs/ScoreCoin", {12, 4.5f, 0}, engine::Quat::euler(0, 90, 4));
+    engine::GameObject* burst =
+        e().instantiate("Prefabs/ScoreCoin", {12, 4.5f, 0}, engine::Quat::euler(0, 90, 4));
     engine::ObjectRef ref(burst);
     frames(60);
     ASSERT_TRUE(ref);
@@ -322,7 +344,8 @@ TEST_F(Contacts, CoinBurstFliesAt13PerSecondToBesideTheScoreDisplayThenGoes) {
 
     e().setTimeScale(0);
     frames(30);
-    EXPECT_NEAR(burst->transform().position().x, 12 - 13, 0.01) << "a paused game holds the burst still";
+    EXPECT_NEAR(burst->transform().position().x, 12 - 13, 0.01)
+        << "a paused game holds the burst still";
     e().setTimeScale(1);
 
     // 26 units in all: gone two seconds after it started, give or take a frame.

@@ -15,12 +15,15 @@ namespace {
 using MC = moveCharacter;
 
 class Death : public RunnerTest {
-protected:
+  protected:
     // An "obst2" on the ground ahead of the start: running into it kills.
-    void addKiller() { scene["objects"].push_back(block("killer", 3, -9, 1, 2, "obst2", "Obstacle")); }
+    void addKiller() {
+        scene["objects"].push_back(block("killer", 3, -9, 1, 2, "obst2", "Obstacle"));
+    }
     void dieOnObstacle() {
         startRunning();
-        ASSERT_TRUE(runUntil([] { return MC::gamestate != MC::PLAY; }, 120)) << "the character never died";
+        ASSERT_TRUE(runUntil([] { return MC::gamestate != MC::PLAY; }, 120))
+            << "the character never died";
     }
     void fallToDeath() {
         startRunning();
@@ -82,7 +85,8 @@ TEST_F(Death, ANewBestShowsTheReplayPageAtOnceAndGoesToTheSignedInGameService) {
     engine::HostBridge(e()).onSignInButtonClicked();
     store::coin = 12;
     dieOnObstacle();
-    EXPECT_TRUE(showing("replayPage")) << "a new best shows the replay page at once, also after an obstacle";
+    EXPECT_TRUE(showing("replayPage"))
+        << "a new best shows the replay page at once, also after an obstacle";
     EXPECT_FALSE(showing("Panel - SubmitBoard"));
     EXPECT_EQ(storedInt("Old_Score"), 12);
     EXPECT_EQ(hostCalls("isLogin"), 1);
@@ -110,7 +114,8 @@ TEST_P(BestScore, IsWrittenOnlyWhenStrictlyGreater) {
     frames(1);
     if (c.newBest) {
         EXPECT_EQ(storedInt("Old_Score"), c.coins);
-        EXPECT_EQ(hostCalls("isLogin"), 1) << "a new best asks the host whether the player is signed in";
+        EXPECT_EQ(hostCalls("isLogin"), 1)
+            << "a new best asks the host whether the player is signed in";
     } else {
         EXPECT_EQ(stored("Old_Score"), c.stored >= 0);
         EXPECT_EQ(storedInt("Old_Score"), std::max(c.stored, 0));
@@ -123,7 +128,8 @@ TEST_P(BestScore, IsWrittenOnlyWhenStrictlyGreater) {
 INSTANTIATE_TEST_SUITE_P(Cases, BestScore,
                          ::testing::Values(BestCase{"NoneStoredZeroCoins", -1, 0, false},
                                            BestCase{"NoneStoredOneCoin", -1, 1, true},
-                                           BestCase{"Lower", 5, 10, true}, BestCase{"Equal", 10, 10, false},
+                                           BestCase{"Lower", 5, 10, true},
+                                           BestCase{"Equal", 10, 10, false},
                                            BestCase{"Higher", 20, 10, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -167,7 +173,9 @@ TEST_F(Death, ContinueForTwoHeartsLiftsByNineAndProtectsForThreeSeconds) {
     EXPECT_FLOAT_EQ(t.localPosition().y, before.y + 9);
     EXPECT_EQ(t.localPosition().z, 0);
 
+    SoundHandler::isStarPower = false;
     drive("press \"UI Root/tapToRunPage/tapArea\"");
+    EXPECT_FALSE(SoundHandler::isStarPower) << "the protection raises no star sound";
     EXPECT_EQ(MC::gamestate, MC::PLAY);
     EXPECT_EQ(e().timeScale(), 1);
     EXPECT_EQ(character().layerName(), "PlayerSaveLayer");
@@ -236,7 +244,8 @@ TEST_F(Death, AfterBuyContinuesWithLiftEightOnceTwoHeartsAreThere) {
     EXPECT_EQ(e().timeScale(), 0);
     EXPECT_EQ(store::heart, 1);
     EXPECT_EQ(text("lbl_heart"), "1");
-    EXPECT_FLOAT_EQ(t.localPosition().y, before.y + 8) << "a continue after the coin store lifts by 8";
+    EXPECT_FLOAT_EQ(t.localPosition().y, before.y + 8)
+        << "a continue after the coin store lifts by 8";
     EXPECT_EQ(t.localPosition().z, 0);
 }
 
@@ -275,6 +284,7 @@ TEST_F(Death, ResumeReloadsTheLevelAndUnlocksNothing) {
     frames(100);
     SoundHandler::isButtonClick = false;
     auto* before = &mc();
+    MC::playerState = MC::HIGHER_JUMP;
     drive("press \"UI Root/replayPage/btn_replay\"");
     EXPECT_EQ(MC::gamestate, MC::OVER);
     EXPECT_TRUE(SoundHandler::isButtonClick);
@@ -284,6 +294,8 @@ TEST_F(Death, ResumeReloadsTheLevelAndUnlocksNothing) {
     EXPECT_EQ(MC::gamestate, MC::PAUSE);
     EXPECT_EQ(Main::gameLevel, 12);
     EXPECT_FALSE(stored("LevelArray"));
+    EXPECT_EQ(MC::playerState, MC::HIGHER_JUMP)
+        << "playerState is static: only a landing changes it";
 }
 
 TEST_F(Death, MainMenuAfterDeathPausesLeavesAndUnlocksNothing) {
@@ -334,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LeaveCompleted,
     ::testing::Values(LeaveCase{"NextFrom12ReloadsWith13", 12, "btn_nextLevel", "1stScene", 13},
                       // "4thScene" does not exist yet: the load is logged and the game stays.
-                      LeaveCase{"NextFrom15GoesToTheNightWorld", 15, "btn_nextLevel", "1stScene", 16},
+                      LeaveCase{"NextFrom15GoesToTheNightWorld", 15, "btn_nextLevel", "1stScene",
+                                16},
                       LeaveCase{"MenuFrom11", 11, "btn_menu", "HomeScreen", 11}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -356,7 +369,8 @@ TEST_F(Death, NextLevelLaysOutTheNewLevel) {
     ASSERT_TRUE(runUntil([&] { return showing("nextLevelPage"); }, 120));
     mc().nextLevel();
     frames(2);
-    EXPECT_FLOAT_EQ(obj("make_platform3").transform().localPosition().x, 14.6f) << "level 13's layout";
+    EXPECT_FLOAT_EQ(obj("make_platform3").transform().localPosition().x, 14.6f)
+        << "level 13's layout";
     EXPECT_EQ(MC::gamestate, MC::PAUSE);
     EXPECT_TRUE(showing("tapToRunPage"));
 }

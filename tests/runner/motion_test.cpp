@@ -13,7 +13,7 @@ namespace {
 using MC = moveCharacter;
 
 class Motion : public RunnerTest {
-protected:
+  protected:
     float y() { return character().transform().position().y; }
     // Runs until the character is on the ground again; returns the highest y seen.
     float peakUntilLanded(int max = 300) {
@@ -57,12 +57,12 @@ TEST_P(Swipe, JumpsOnlyWhenTheFingerEndsMoreThan15PixelsHigher) {
     EXPECT_EQ(MC::DifferencePosition.y, GetParam().dy);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Swipe,
-                         ::testing::Values(SwipeCase{"Tap", 0, 0, false}, SwipeCase{"Down", 0, -40, false},
-                                           SwipeCase{"Sideways", 60, 0, false},
-                                           SwipeCase{"Up15", 0, 15, false}, SwipeCase{"Up16", 0, 16, true},
-                                           SwipeCase{"UpAndSideways", -50, 30, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Swipe,
+    ::testing::Values(SwipeCase{"Tap", 0, 0, false}, SwipeCase{"Down", 0, -40, false},
+                      SwipeCase{"Sideways", 60, 0, false}, SwipeCase{"Up15", 0, 15, false},
+                      SwipeCase{"Up16", 0, 16, true}, SwipeCase{"UpAndSideways", -50, 30, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Motion, OnlyTheFirstTouchCounts) {
     launch();
@@ -89,7 +89,8 @@ TEST_F(Motion, FirstJumpRisesAbout2_4AndSecondAddsAbout1_07) {
     drive("key jump");
     frames(1);
     EXPECT_EQ(MC::playerState, MC::LOWER_JUMP);
-    EXPECT_NEAR(peakUntilLanded() - ground, 2.4, 0.15) << "a first jump from flat ground rises about 2.4";
+    EXPECT_NEAR(peakUntilLanded() - ground, 2.4, 0.15)
+        << "a first jump from flat ground rises about 2.4";
 
     drive("key jump");
     frames(1);
@@ -97,7 +98,8 @@ TEST_F(Motion, FirstJumpRisesAbout2_4AndSecondAddsAbout1_07) {
     drive("key jump");
     frames(1);
     EXPECT_EQ(MC::playerState, MC::HIGHER_JUMP);
-    EXPECT_NEAR(peakUntilLanded() - top1, 1.07, 0.1) << "a second jump adds about 1.07 from where it starts";
+    EXPECT_NEAR(peakUntilLanded() - top1, 1.07, 0.1)
+        << "a second jump adds about 1.07 from where it starts";
 }
 
 TEST_F(Motion, SecondJumpWhileFallingReplacesTheSpeedWithEightAndThereIsNoThird) {
@@ -178,9 +180,33 @@ TEST_P(FallLine, DeathAtOrBelowMinus13InTheJumpKeyStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FallLine,
-                         ::testing::Values(FallCase{"AtTheLine", -13, true}, FallCase{"Below", -14, true},
+                         ::testing::Values(FallCase{"AtTheLine", -13, true},
+                                           FallCase{"Below", -14, true},
                                            FallCase{"JustAbove", -12.99f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The touch step repeats the fall check (strictly below -13) after the move: a touch that ends
+// in the frame the character sinks past the line brings the death forward by a frame.
+class FallInTouchStep : public Motion, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FallInTouchStep, ChecksTheLineAgainAfterTheMove) {
+    const bool touchEnds = GetParam();
+    launch();
+    startRunning();
+    e().input().queueTouch(0, engine::TouchPhase::Began, {300, 300});
+    frames(1);
+    place("character", 1500, -12.99f);
+    mc().moveDirection.y = -10;  // a sixth of a unit down in the next move
+    if (touchEnds) e().input().queueTouch(0, engine::TouchPhase::Ended, {300, 300});
+    frames(1);
+    EXPECT_LT(y(), -13);
+    EXPECT_EQ(showing("replayPage"), touchEnds);
+    frames(1);
+    EXPECT_TRUE(showing("replayPage"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FallInTouchStep, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "TouchEnds" : "NoTouch"; });
 
 TEST_F(Motion, RunningFramesStepEveryTenthSecondOnlyWhileRunning) {
     launch();
@@ -219,14 +245,42 @@ TEST_F(Motion, CameraStopsFourUnitsBeforeTheGoalAndTheBackgroundWithIt) {
     EXPECT_LE(cam, 20 - 4 + 0.1f) << "the camera must stop once the goal is 4 units or less ahead";
     EXPECT_NEAR(obj("background").transform().position().x - bg0, cam, 1e-3)
         << "the background stops with the camera";
-    EXPECT_GT(character().transform().position().x, cam + 1) << "the character runs on into the goal";
+    EXPECT_GT(character().transform().position().x, cam + 1)
+        << "the character runs on into the goal";
 }
+
+struct GoalAhead {
+    const char* name;
+    float ahead;  // goal x minus camera x
+    bool moves;
+};
+
+class CameraNearGoal : public Motion, public ::testing::WithParamInterface<GoalAhead> {};
+
+TEST_P(CameraNearGoal, MovesOnlyWhileTheGoalIsMoreThanFourAhead) {
+    launch();
+    startRunning();
+    placeView(100);
+    obj("parent_home").transform().setLocalPosition({100 + GetParam().ahead, -30, 0});
+    float bg = obj("background").transform().position().x;
+    frames(1);
+    EXPECT_EQ(camera().transform().position().x > 100, GetParam().moves);
+    EXPECT_EQ(obj("background").transform().position().x > bg, GetParam().moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CameraNearGoal,
+                         ::testing::Values(GoalAhead{"Four", 4, false},
+                                           GoalAhead{"JustOverFour", 4.01f, true},
+                                           GoalAhead{"Three", 3, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Motion, CameraStandsStillWhileTheCharacterPushesAgainstAWall) {
     scene["objects"].push_back(block("wall", 5, -8, 1, 4));
     launch();
     startRunning();
-    ASSERT_TRUE(runUntil([&] { return engine::has(mc().character->collisionFlags(), engine::CollisionFlags::Sides); }));
+    ASSERT_TRUE(runUntil([&] {
+        return engine::has(mc().character->collisionFlags(), engine::CollisionFlags::Sides);
+    }));
     frames(1);
     float cam = camera().transform().position().x;
     frames(30);
@@ -240,7 +294,8 @@ TEST_F(Motion, PosCameraLeadsTheCharacterBySixAtMostWithoutMovingTheCamera) {
     placeX("Main Camera", x + 10);
     frames(1);
     EXPECT_NEAR(mc().pos_camera, x + 6, 1e-4);
-    EXPECT_NEAR(camera().transform().position().x, x + 10 + 0.1f, 1e-4) << "only the field is lowered";
+    EXPECT_NEAR(camera().transform().position().x, x + 10 + 0.1f, 1e-4)
+        << "only the field is lowered";
 }
 
 }  // namespace

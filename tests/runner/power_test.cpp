@@ -11,14 +11,15 @@ namespace {
 using MC = moveCharacter;
 
 class Star : public RunnerTest {
-protected:
+  protected:
     // A star power-up of its own, just ahead of the character.
     void addStar(const std::string& name) {
         scene["objects"].push_back(block(name, 9000, 50, 0.9f, 0.9f, "star", "Pickup"));
     }
     float takeStar(const std::string& name) {
         place(name, character().transform().position().x + 1, character().transform().position().y);
-        EXPECT_TRUE(runUntil([&] { return !obj(name).activeSelf(); }, 30)) << name << " was not taken";
+        EXPECT_TRUE(runUntil([&] { return !obj(name).activeSelf(); }, 30))
+            << name << " was not taken";
         return mc().currentTime;
     }
     // Runs until star power is over; returns the run time of the frame it ended in, and the
@@ -105,7 +106,8 @@ TEST_F(Star, AStarDuringTheProtectionKeepsTheProtectedLayerUntilItsOwnEnd) {
     ASSERT_LT(t, protectionEnd) << "the star must come during the protection";
     EXPECT_FLOAT_EQ(mc().starPowerTimeLimit, t + 8);
     frames(4 * 60);
-    EXPECT_EQ(character().layerName(), "PlayerSaveLayer") << "the protected layer stays until the star's end";
+    EXPECT_EQ(character().layerName(), "PlayerSaveLayer")
+        << "the protected layer stays until the star's end";
     float before = 0;
     float end = runUntilStarEnds(&before);
     EXPECT_GE(end, t + 8);
@@ -114,24 +116,26 @@ TEST_F(Star, AStarDuringTheProtectionKeepsTheProtectedLayerUntilItsOwnEnd) {
 }
 
 class Gun : public RunnerTest {
-protected:
+  protected:
     int bullets() { return countNamed("bullet"); }
 };
 
 TEST_F(Gun, FiveBulletsAndTheSixthPressDoesNothing) {
     launch();
     startRunning();
+    obj("btn_fire").setActive(true);  // as the gun shows it
     std::vector<engine::ObjectRef> fired;
     for (int i = 0; i < 6; ++i) {
         SoundHandler::isGun = false;
-        mc().fireBullet();
+        drive("press \"UI Root/HUD/btn_fire\"");
         EXPECT_EQ(SoundHandler::isGun, i < 5) << "press " << i + 1;
         if (i < 5) {
             engine::GameObject* b = MC::bullet.get();
             ASSERT_NE(b, nullptr);
             fired.push_back(b);
             EXPECT_NEAR(b->transform().position().x, character().transform().position().x, 1e-4);
-            EXPECT_NEAR(b->get<engine::Rigidbody>()->velocity.x, 20, 1e-4) << "an impulse of 20 on a mass of 1";
+            EXPECT_NEAR(b->get<engine::Rigidbody>()->velocity.x, 20, 1e-4)
+                << "an impulse of 20 on a mass of 1";
         }
         frames(1);
     }
@@ -192,11 +196,12 @@ TEST_P(BulletHit, KnocksOutOnlyObst1Obst3AndObst4) {
     EXPECT_EQ(store::coin, 0) << "a bullet pays nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, BulletHit,
-                         ::testing::Values(HitCase{"Obst1", "obst1", true}, HitCase{"Obst3", "obst3", true},
-                                           HitCase{"Obst4", "obst4", true}, HitCase{"Obst2", "obst2", false},
-                                           HitCase{"Roof", "roof", false}, HitCase{"Untagged", "", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Tags, BulletHit,
+    ::testing::Values(HitCase{"Obst1", "obst1", true}, HitCase{"Obst3", "obst3", true},
+                      HitCase{"Obst4", "obst4", true}, HitCase{"Obst2", "obst2", false},
+                      HitCase{"Roof", "roof", false}, HitCase{"Untagged", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Gun, AHitByTheOlderBulletDestroysTheNewerOne) {
     scene["objects"].push_back(block("target", 5, -9, 1, 2, "obst1", "Obstacle"));

@@ -12,13 +12,13 @@ namespace runnertest {
 namespace {
 
 const char* platformName(char letter) {
-    static const char* names[] = {"make_platform1", "make_platform2", "make_platform3", "make_platform4",
-                                  "make_platform5"};
+    static const char* names[] = {"make_platform1", "make_platform2", "make_platform3",
+                                  "make_platform4", "make_platform5"};
     return names[letter - 'A'];
 }
 
 class Recycling : public RunnerTest {
-protected:
+  protected:
     float localX(const std::string& name) { return obj(name).transform().localPosition().x; }
     void setLocal(const std::string& name, float x, float z) {
         auto& t = obj(name).transform();
@@ -26,7 +26,8 @@ protected:
     }
     // Every platform far ahead at a known x (A 10000, B 11000, ...), gap_B at gapX.
     void spread(float gapX) {
-        for (char p = 'A'; p <= 'E'; ++p) setLocal(platformName(p), 10000 + 1000.0f * (p - 'A'), 0);
+        for (char p = 'A'; p <= 'E'; ++p)
+            setLocal(platformName(p), 10000 + 1000.0f * (p - 'A'), 0);
         setLocal("gap23", gapX, obj("gap23").transform().localPosition().z);
     }
     float spreadX(char p) { return 10000 + 1000.0f * (p - 'A'); }
@@ -60,22 +61,30 @@ TEST_P(PlatformRule, ReusesThePlatformStrictlyBehindAtReferencePlusOffset) {
     engine::Vec3 p = obj(target).transform().localPosition();
     EXPECT_FLOAT_EQ(p.x, ref + r.offset);
     EXPECT_FLOAT_EQ(p.y, -11);
-    EXPECT_FLOAT_EQ(p.z, r.zeroZ ? 0 : 0.3f) << (r.zeroZ ? "this rule sets z to 0" : "this rule keeps z");
+    EXPECT_FLOAT_EQ(p.z, r.zeroZ ? 0 : 0.3f)
+        << (r.zeroZ ? "this rule sets z to 0" : "this rule keeps z");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, PlatformRule,
-    ::testing::Values(PlatformRuleCase{11, 'B', 45, 'E', 78, false}, PlatformRuleCase{11, 'C', 70, 'B', 68, false},
-                      PlatformRuleCase{11, 'A', 350, 'C', 135, false}, PlatformRuleCase{12, 'A', 100, 'D', 145, false},
-                      PlatformRuleCase{12, 'B', 400, 'A', 28, false}, PlatformRuleCase{12, 'C', 200, 'B', 68, false},
-                      PlatformRuleCase{13, 'A', 60, 'D', 145, true}, PlatformRuleCase{13, 'B', 120, 'G', 50, true},
-                      PlatformRuleCase{13, 'E', 150, 'B', 66, false}, PlatformRuleCase{14, 'D', 100, 'A', 13, true},
-                      PlatformRuleCase{14, 'B', 120, 'D', 92, true}, PlatformRuleCase{14, 'C', 350, 'B', 66, true},
-                      PlatformRuleCase{15, 'E', 100, 'C', 62, true}, PlatformRuleCase{15, 'A', 120, 'E', 145, true},
-                      PlatformRuleCase{15, 'B', 150, 'A', 10, false}),
-    [](const auto& info) {
-        return "Level" + std::to_string(info.param.level) + "Platform" + std::string(1, info.param.platform);
-    });
+INSTANTIATE_TEST_SUITE_P(Rules, PlatformRule,
+                         ::testing::Values(PlatformRuleCase{11, 'B', 45, 'E', 78, false},
+                                           PlatformRuleCase{11, 'C', 70, 'B', 68, false},
+                                           PlatformRuleCase{11, 'A', 350, 'C', 135, false},
+                                           PlatformRuleCase{12, 'A', 100, 'D', 145, false},
+                                           PlatformRuleCase{12, 'B', 400, 'A', 28, false},
+                                           PlatformRuleCase{12, 'C', 200, 'B', 68, false},
+                                           PlatformRuleCase{13, 'A', 60, 'D', 145, true},
+                                           PlatformRuleCase{13, 'B', 120, 'G', 50, true},
+                                           PlatformRuleCase{13, 'E', 150, 'B', 66, false},
+                                           PlatformRuleCase{14, 'D', 100, 'A', 13, true},
+                                           PlatformRuleCase{14, 'B', 120, 'D', 92, true},
+                                           PlatformRuleCase{14, 'C', 350, 'B', 66, true},
+                                           PlatformRuleCase{15, 'E', 100, 'C', 62, true},
+                                           PlatformRuleCase{15, 'A', 120, 'E', 145, true},
+                                           PlatformRuleCase{15, 'B', 150, 'A', 10, false}),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level) + "Platform" +
+                                    std::string(1, info.param.platform);
+                         });
 
 struct GapRuleCase {
     int level;
@@ -100,13 +109,15 @@ TEST_P(GapRule, MovesGapBStrictlyBehindToPlatformPlusOffsetKeepingYAndZ) {
     EXPECT_FLOAT_EQ(p.x, spreadX(r.ref) + r.offset);
     EXPECT_EQ(p.y, before.y);
     EXPECT_EQ(p.z, before.z);
-    for (const char* other : {"gap12", "gap34"}) EXPECT_NE(localX(other), spreadX(r.ref) + r.offset);
+    for (const char* other : {"gap12", "gap34"})
+        EXPECT_NE(localX(other), spreadX(r.ref) + r.offset);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, GapRule,
-                         ::testing::Values(GapRuleCase{11, 300, 'C', 32}, GapRuleCase{12, 300, 'A', -20},
-                                           GapRuleCase{13, 50, 'D', 125}, GapRuleCase{15, 150, 'E', 45}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(
+    Rules, GapRule,
+    ::testing::Values(GapRuleCase{11, 300, 'C', 32}, GapRuleCase{12, 300, 'A', -20},
+                      GapRuleCase{13, 50, 'D', 125}, GapRuleCase{15, 150, 'E', 45}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(Recycling, Level14NeverMovesGapB) {
     launch(14);
@@ -126,7 +137,8 @@ TEST_F(Recycling, TwoPlatformsBehindAreReusedInSuccessiveFramesInRuleOrder) {
     EXPECT_FLOAT_EQ(localX("make_platform2"), 357.4f + 78) << "B first: E + 78";
     EXPECT_FLOAT_EQ(localX("make_platform3"), 176.1f) << "at most one platform a frame";
     frames(1);
-    EXPECT_FLOAT_EQ(localX("make_platform3"), 357.4f + 78 + 68) << "C next frame: B's new place + 68";
+    EXPECT_FLOAT_EQ(localX("make_platform3"), 357.4f + 78 + 68)
+        << "C next frame: B's new place + 68";
     EXPECT_FLOAT_EQ(localX("make_platform1"), 67.14f);
 }
 
@@ -136,7 +148,8 @@ TEST_F(Recycling, APlatformReusedThisFrameCountsAtItsOldPlaceForTheGapRule) {
     placeView(430);
     frames(1);
     EXPECT_FLOAT_EQ(localX("make_platform3"), 1068);
-    EXPECT_FLOAT_EQ(localX("gap23"), 176.1f + 32) << "gap_B follows C's place as read at the frame's start";
+    EXPECT_FLOAT_EQ(localX("gap23"), 176.1f + 32)
+        << "gap_B follows C's place as read at the frame's start";
 }
 
 // What a defeat or a star kill left behind, undone when the platform is reused.
@@ -170,7 +183,8 @@ TEST_P(Restore, ObstaclesComeBackWhole) {
         engine::Vec3 at;
         bool tree;
     };
-    for (Want w : {Want{"obstacle_tree2", {-11, 1, 0}, true}, Want{"obstacle_cactus2", {24, 1.9f, 0.1f}, false}}) {
+    for (Want w : {Want{"obstacle_tree2", {-11, 1, 0}, true},
+                   Want{"obstacle_cactus2", {24, 1.9f, 0.1f}, false}}) {
         auto& o = obj(w.name);
         EXPECT_TRUE(o.activeInHierarchy()) << w.name << " must be switched back on";
         EXPECT_TRUE(o.get<engine::BoxCollider>()->enabled()) << w.name << " collider on";
@@ -182,21 +196,25 @@ TEST_P(Restore, ObstaclesComeBackWhole) {
         EXPECT_EQ(s.y, 1) << w.name;
         EXPECT_EQ(s.z, 194) << w.name;
         if (w.tree) {
-            EXPECT_TRUE(o.get<engine::Animation>()->isPlaying("Anim_Treeanim")) << "the tree sways again";
+            EXPECT_TRUE(o.get<engine::Animation>()->isPlaying("Anim_Treeanim"))
+                << "the tree sways again";
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Restore, ::testing::Values(Damage{"Defeated", false}, Damage{"StarKilled", true}),
+INSTANTIATE_TEST_SUITE_P(Cases, Restore,
+                         ::testing::Values(Damage{"Defeated", false}, Damage{"StarKilled", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class Scenery : public Recycling {
-protected:
+  protected:
     engine::Vec3 at(const std::string& name) { return obj(name).transform().localPosition(); }
     void giveDistinctHeights() {
         for (int i = 0; i < 4; ++i) {
-            node(scene, "mountain" + std::to_string(i + 1))["position"] = {16.0f * i, -6 - 0.5f * i, 20 + i};
-            node(scene, "tree" + std::to_string(i + 1))["position"] = {8 + 16.0f * i, -8.5f - 0.1f * i, 10 + i};
+            node(scene, "mountain" + std::to_string(i + 1))["position"] = {16.0f * i, -6 - 0.5f * i,
+                                                                           20 + i};
+            node(scene, "tree" + std::to_string(i + 1))["position"] = {8 + 16.0f * i,
+                                                                       -8.5f - 0.1f * i, 10 + i};
         }
     }
 };
@@ -210,11 +228,11 @@ TEST_F(Scenery, MountainsAndTreesCycleFromTheirChainWithTheirOwnYAndZSources) {
         engine::Vec3 to;
     };
     const Step steps[] = {
-        {21, "mountain1", {48 + 16, -6, 20}},      {29, "tree1", {56 + 16, -8.5f, 10}},
+        {21, "mountain1", {48 + 16, -6, 20}},       {29, "tree1", {56 + 16, -8.5f, 10}},
         {37, "mountain2", {64 + 15.8f, -6.5f, 21}}, {45, "tree2", {72 + 15, -8.5f, 10}},
         {53, "mountain3", {79.8f + 16, -7, 22}},    {61, "tree3", {87 + 16, -8.5f, 10}},
         {69, "mountain4", {95.8f + 15.8f, -7, 22}},  // mountain 4 takes y and z from mountain 3
-        {77, "tree4", {103 + 15.8f, -8.5f, 10}},   // every tree takes them from tree 1
+        {77, "tree4", {103 + 15.8f, -8.5f, 10}},     // every tree takes them from tree 1
     };
     for (const Step& s : steps) {
         placeView(s.camera);
@@ -259,10 +277,12 @@ TEST_F(Scenery, NearTheGoalPlatformsStillRecycleButSceneryDoesNot) {
 TEST_F(Scenery, ALevelOutside11To15RecyclesOnlyScenery) {
     launch();
     float platforms[5];
-    for (char p = 'A'; p <= 'E'; ++p) platforms[p - 'A'] = localX(platformName(p));
+    for (char p = 'A'; p <= 'E'; ++p)
+        platforms[p - 'A'] = localX(platformName(p));
     placeView(500);
     frames(5);
-    for (char p = 'A'; p <= 'E'; ++p) EXPECT_EQ(localX(platformName(p)), platforms[p - 'A']) << p;
+    for (char p = 'A'; p <= 'E'; ++p)
+        EXPECT_EQ(localX(platformName(p)), platforms[p - 'A']) << p;
     EXPECT_NE(at("mountain1").x, 0);
 }
 

@@ -17,8 +17,8 @@ TEST_F(RunState, SceneStartsPausedOnTheTapPageWithButtonsAndPagesHidden) {
     launch();
     EXPECT_EQ(MC::gamestate, MC::PAUSE);
     EXPECT_TRUE(showing("tapToRunPage"));
-    for (const char* hidden : {"btn_Pause", "btn_fire", "replayPage", "nextLevelPage", "Panel - SubmitBoard",
-                               "BuyHeartPrompt", "exitPage"})
+    for (const char* hidden : {"btn_Pause", "btn_fire", "replayPage", "nextLevelPage",
+                               "Panel - SubmitBoard", "BuyHeartPrompt", "exitPage"})
         EXPECT_FALSE(showing(hidden)) << hidden << " must be hidden at scene start";
     EXPECT_EQ(mc().counter, 0);
     // Nothing moves before the tap.
@@ -84,7 +84,7 @@ TEST_F(RunState, PauseButtonTogglesCounterStateTimeScaleSpriteAndFireButton) {
     startRunning();
     mc().gunPower = true;
 
-    mc().pauseGame();
+    drive("press \"UI Root/HUD/btn_Pause\"");
     EXPECT_EQ(mc().counter, 1);
     EXPECT_EQ(MC::gamestate, MC::PAUSE);
     EXPECT_EQ(e().timeScale(), 0);
@@ -138,11 +138,13 @@ TEST_P(BackKeyWithPage, DoesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, BackKeyWithPage,
-                         ::testing::Values("tapToRunPage", "replayPage", "nextLevelPage", "Panel - SubmitBoard",
-                                           "BuyHeartPrompt"),
+                         ::testing::Values("tapToRunPage", "replayPage", "nextLevelPage",
+                                           "Panel - SubmitBoard", "BuyHeartPrompt"),
                          [](const auto& info) {
                              std::string n = info.param;
-                             std::erase_if(n, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+                             std::erase_if(n, [](char c) {
+                                 return !std::isalnum(static_cast<unsigned char>(c));
+                             });
                              return n;
                          });
 
@@ -157,7 +159,7 @@ TEST_F(RunState, BackKeyInPlayPausesAndExitNoResumes) {
     EXPECT_FALSE(showing("btn_Pause"));
     EXPECT_EQ(mc().counter, 0) << "the back key reads counter but does not change it";
 
-    mc().exitNo();
+    drive("press \"UI Root/exitPage/btn_no\"");
     EXPECT_EQ(MC::gamestate, MC::PLAY);
     EXPECT_EQ(e().timeScale(), 1);
     EXPECT_FALSE(showing("exitPage"));
@@ -174,7 +176,8 @@ TEST_F(RunState, BackKeyWhilePausedByButtonKeepsThePauseAfterExitNo) {
     mc().exitNo();
     EXPECT_FALSE(showing("exitPage"));
     EXPECT_TRUE(showing("btn_Pause"));
-    EXPECT_EQ(MC::gamestate, MC::PAUSE) << "a game paused by the pause button stays paused after exitNo";
+    EXPECT_EQ(MC::gamestate, MC::PAUSE)
+        << "a game paused by the pause button stays paused after exitNo";
     EXPECT_EQ(e().timeScale(), 0);
     mc().pauseGame();
     EXPECT_EQ(MC::gamestate, MC::PLAY) << "the next press of the pause button resumes";
@@ -186,7 +189,7 @@ TEST_F(RunState, ExitYesRestoresTimeScaleAndLoadsTheMenu) {
     startRunning();
     drive("key back");
     frames(1);
-    mc().exitYes();
+    drive("press \"UI Root/exitPage/btn_yes\"");
     EXPECT_EQ(e().timeScale(), 1);
     frames(1);
     EXPECT_EQ(e().activeScene(), "HomeScreen");
@@ -211,7 +214,8 @@ TEST_F(RunState, SuspensionDuringTheRunPausesWithoutTouchingTheTimeScale) {
     EXPECT_EQ(character().transform().position().x, x) << "only PLAY moves the character";
 
     mc().pauseGame();
-    EXPECT_EQ(MC::gamestate, MC::PLAY) << "the first press of the pause button after a suspension resumes";
+    EXPECT_EQ(MC::gamestate, MC::PLAY)
+        << "the first press of the pause button after a suspension resumes";
     EXPECT_EQ(mc().counter, 0);
 }
 
@@ -223,7 +227,8 @@ TEST_F(RunState, SuspensionOnTheTapPageLeavesCounterOneSoTheFirstPauseIsANoOp) {
     EXPECT_EQ(mc().counter, 1) << "the tap does not reset counter";
     frames(5);
     mc().pauseGame();
-    EXPECT_EQ(MC::gamestate, MC::PLAY) << "first press: the resume branch, a no-op on a running game";
+    EXPECT_EQ(MC::gamestate, MC::PLAY)
+        << "first press: the resume branch, a no-op on a running game";
     EXPECT_EQ(mc().counter, 0);
     mc().pauseGame();
     EXPECT_EQ(MC::gamestate, MC::PAUSE) << "second press pauses";

@@ -65,10 +65,10 @@ json platform(int n, float x) {
               {"position", {x, -11, 0}},
               {"children", json::array()}};
     if (n == 1)
-        p["children"].push_back({{"name", "ground"},
-                                 {"position", {450, 0, 0}},
-                                 {"components", json::array({{{"type", "BoxCollider"},
-                                                              {"size", {1000, 2}}}})}});
+        p["children"].push_back(
+            {{"name", "ground"},
+             {"position", {450, 0, 0}},
+             {"components", json::array({{{"type", "BoxCollider"}, {"size", {1000, 2}}}})}});
     for (auto& c : children[size_t(n - 1)]) {
         bool tree = std::string(c.name).find("tree") != std::string::npos;
         p["children"].push_back(obstacle(c.name, tree ? "obst1" : "obst3", c.at, tree));
@@ -100,38 +100,45 @@ json baseScene() {
                     {"components", json::array({{{"type", "Camera"}, {"orthographicSize", 7}}})},
                     {"children", json::array({plain("showScoreSprite", -9, 5.5f, 10)})}});
     objs.push_back(plain("background", 6, -3, 30));
-    for (int i = 0; i < 4; ++i) objs.push_back(plain("mountain" + std::to_string(i + 1), 16.0f * i, -6, 20));
+    for (int i = 0; i < 4; ++i)
+        objs.push_back(plain("mountain" + std::to_string(i + 1), 16.0f * i, -6, 20));
     for (int i = 0; i < 4; ++i)
         objs.push_back(plain("tree" + std::to_string(i + 1), 8 + 16.0f * i, -8.5f, 10));
     objs.push_back(platform(1, 0));
-    for (int n = 2; n <= 5; ++n) objs.push_back(platform(n, 1000.0f * n));
+    for (int n = 2; n <= 5; ++n)
+        objs.push_back(platform(n, 1000.0f * n));
     objs.push_back(plain("gap12", 0, -8, 0.47f));
     objs.push_back(plain("gap23", 0, -8, 0.47f));
     objs.push_back(plain("gap34", 0, -8, 0.47f));
-    json dragon = {{"name", "obstacle_Dragon"},
-                   {"position", {0, -6, 0}},
-                   {"tag", "obst2"},
-                   {"layer", "Obstacle"},
-                   {"components", json::array({{{"type", "BoxCollider"}, {"size", {2.5, 1.6}}},
-                                               {{"type", "Animation"}, {"clips", {"Anim_Dragon"}}}})},
-                   {"children", json::array({visualChild()})}};
-    json fireball = {{"name", "fireball"},
-                     {"position", {-2, -7, 0}},
-                     {"tag", "obst2"},
-                     {"layer", "Obstacle"},
-                     {"components", json::array({{{"type", "BoxCollider"}, {"size", {0.8, 0.8}}},
-                                                 {{"type", "Animation"}, {"clips", {"Anim_Fireanim"}}}})},
-                     {"children", json::array({visualChild()})}};
-    objs.push_back({{"name", "Dragon"}, {"position", {3000, 0, 0}}, {"children", {dragon, fireball}}});
+    json dragon = {
+        {"name", "obstacle_Dragon"},
+        {"position", {0, -6, 0}},
+        {"tag", "obst2"},
+        {"layer", "Obstacle"},
+        {"components", json::array({{{"type", "BoxCollider"}, {"size", {2.5, 1.6}}},
+                                    {{"type", "Animation"}, {"clips", {"Anim_Dragon"}}}})},
+        {"children", json::array({visualChild()})}};
+    json fireball = {
+        {"name", "fireball"},
+        {"position", {-2, -7, 0}},
+        {"tag", "obst2"},
+        {"layer", "Obstacle"},
+        {"components", json::array({{{"type", "BoxCollider"}, {"size", {0.8, 0.8}}},
+                                    {{"type", "Animation"}, {"clips", {"Anim_Fireanim"}}}})},
+        {"children", json::array({visualChild()})}};
+    objs.push_back(
+        {{"name", "Dragon"}, {"position", {3000, 0, 0}}, {"children", {dragon, fireball}}});
     objs.push_back({{"prefab", "PowerUp_gun"}, {"position", {9000, 50, 0}}});
     objs.push_back({{"prefab", "PowerUp_heart"}, {"position", {9100, 50, 0}}});
     objs.push_back({{"prefab", "PowerUp_star"}, {"position", {9200, 50, 0}}});
-    objs.push_back({{"name", "parent_home"},
-                    {"position", {10000, -8.2225, 0}},
-                    {"children", json::array({{{"name", "home"},
-                                               {"tag", "home"},
-                                               {"components", json::array({{{"type", "BoxCollider"},
-                                                                            {"size", {2, 4}}}})}}})}});
+    objs.push_back(
+        {{"name", "parent_home"},
+         {"position", {10000, -8.2225, 0}},
+         {"children",
+          json::array(
+              {{{"name", "home"},
+                {"tag", "home"},
+                {"components", json::array({{{"type", "BoxCollider"}, {"size", {2, 4}}}})}}})}});
     objs.push_back({{"prefab", "Character"},
                     {"position", {0, kStandY, 0}},
                     {"components", json::array({{{"type", "moveCharacter"}}})}});
@@ -187,7 +194,11 @@ void RunnerTest::launchScene(const std::string& name) {
 }
 
 void RunnerTest::launch(int level) {
-    writeScene("1stScene", scene);
+    if (shippedScene)
+        fs::create_symlink(fs::path(PLIMBO_SOURCE_DATA) / "scenes" / "1stScene.json",
+                           assets_ / "scenes" / "1stScene.json");
+    else
+        writeScene("1stScene", scene);
     setenv("PLIMBO_ASSETS", assets_.c_str(), 1);
     app::Options o;
     o.headless = true;
@@ -213,7 +224,8 @@ engine::GameObject& RunnerTest::obj(const std::string& ref) {
 }
 
 void RunnerTest::frames(int n) {
-    for (int i = 0; i < n; ++i) game_->frame();
+    for (int i = 0; i < n; ++i)
+        game_->frame();
 }
 
 bool RunnerTest::runUntil(const std::function<bool()>& pred, int max) {
@@ -231,14 +243,19 @@ void RunnerTest::drive(const std::string& line) {
 
 void RunnerTest::clearTrack() {
     for (int n = 1; n <= 5; ++n)
-        obj("make_platform" + std::to_string(n)).transform().setLocalPosition({n == 1 ? 0 : 1000.0f * n, -11, 0});
+        obj("make_platform" + std::to_string(n))
+            .transform()
+            .setLocalPosition({n == 1 ? 0 : 1000.0f * n, -11, 0});
 }
 
 void RunnerTest::startRunning() {
     mc().tapToRun();
-    bool ok = runUntil([&] {
-        return mc().character->isGrounded() && moveCharacter::playerState == moveCharacter::RUNNING;
-    }, 60);
+    bool ok = runUntil(
+        [&] {
+            return mc().character->isGrounded() &&
+                   moveCharacter::playerState == moveCharacter::RUNNING;
+        },
+        60);
     ASSERT_TRUE(ok) << "the character never stood on the ground in RUNNING after the tap";
 }
 
@@ -256,9 +273,13 @@ engine::Vec2 RunnerTest::sheetOffset() {
     return character().getInChildren<engine::SpriteRenderer>()->material.offset;
 }
 
-int RunnerTest::storedInt(const std::string& key) { return e().require<engine::Settings>().getInt(key); }
+int RunnerTest::storedInt(const std::string& key) {
+    return e().require<engine::Settings>().getInt(key);
+}
 
-bool RunnerTest::stored(const std::string& key) { return e().require<engine::Settings>().hasKey(key); }
+bool RunnerTest::stored(const std::string& key) {
+    return e().require<engine::Settings>().hasKey(key);
+}
 
 void RunnerTest::placeX(const std::string& name, float x) {
     auto& t = obj(name).transform();

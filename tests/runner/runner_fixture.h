@@ -38,7 +38,7 @@ json block(const std::string& name, float x, float y, float w, float h, const st
            const std::string& layer = "Default");
 
 class RunnerTest : public ::testing::Test {
-protected:
+  protected:
     RunnerTest();
     ~RunnerTest() override;
 
@@ -82,8 +82,10 @@ protected:
     bool requested(bool flag, const std::string& clip);
 
     json scene = baseScene();
+    // launch() then starts on the shipped "1stScene" instead of `scene`.
+    bool shippedScene = false;
 
-private:
+  private:
     std::filesystem::path assets_, data_;
     std::unique_ptr<app::Game> game_;
 };
