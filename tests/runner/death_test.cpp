@@ -5,6 +5,7 @@
 #include "frontend/StoreManagerScript.h"
 #include "frontend/progress.h"
 #include "frontend/store.h"
+#include "platform/host/attach.h"
 #include "platform/host/host_bridge.h"
 #include "platform/settings/settings.h"
 #include "runner_fixture.h"
@@ -94,6 +95,21 @@ TEST_F(Death, ANewBestShowsTheReplayPageAtOnceAndGoesToTheSignedInGameService) {
     for (auto& c : e().diagnostics().callList())
         if (c["op"] == "submitScoreOnGBoard") sent = c["args"] == json::array({12, "Best Score"});
     EXPECT_TRUE(sent) << "the new best goes to the game service as \"Best Score\"";
+}
+
+// Left open by the game's description: the host calls of the best-score step may fail; this
+// game logs it and goes on with the death sequence.
+TEST_F(Death, AnUnreachableHostStillShowsTheReplayPage) {
+    addKiller();
+    launch();
+    engine::attachHost(e(), dataDir(), engine::HostContext::Unset);
+    store::coin = 12;
+    dieOnObstacle();
+    EXPECT_TRUE(showing("replayPage"));
+    EXPECT_EQ(storedInt("Old_Score"), 12);
+    EXPECT_EQ(MC::gamestate, MC::PAUSE);
+    frames(100);
+    EXPECT_TRUE(mc().isInvoking("DeathAnimation")) << "the death fall goes on";
 }
 
 struct BestCase {
@@ -304,7 +320,9 @@ TEST_F(Death, MainMenuAfterDeathPausesLeavesAndUnlocksNothing) {
     clearTrack();
     dieOnObstacle();
     frames(100);
+    SoundHandler::isButtonClick = false;
     drive("press \"UI Root/replayPage/btn_menu\"");
+    EXPECT_TRUE(SoundHandler::isButtonClick);
     EXPECT_EQ(MC::gamestate, MC::PAUSE);
     frames(1);
     EXPECT_EQ(e().activeScene(), "HomeScreen");
@@ -331,7 +349,9 @@ TEST_P(LeaveCompleted, UnlocksTheNextLevelWhenTheNextLevelPageIsLeft) {
     frames(2);
     ASSERT_FALSE(stored("LevelArray")) << "nothing is unlocked at the goal itself";
 
+    SoundHandler::isButtonClick = false;
     drive(std::string("press \"UI Root/nextLevelPage/") + c.button + "\"");
+    EXPECT_TRUE(SoundHandler::isButtonClick);
     frames(2);
     EXPECT_EQ(Main::gameLevel, c.nextLevel);
     EXPECT_EQ(e().activeScene(), c.scene);

@@ -182,9 +182,15 @@ TEST_P(BulletHit, KnocksOutOnlyObst1Obst3AndObst4) {
     SoundHandler::isObstacleDeath = false;
     mc().fireBullet();
     engine::ObjectRef b = MC::bullet.get();
-    frames(15);  // 5 units of flight: well past the target
+    // 5 units of flight at most: well past the target.
+    bool hit = runUntil([&] { return !obj("target").activeSelf(); }, 15);
     if (GetParam().knockedOut) {
-        EXPECT_FALSE(obj("target").activeSelf());
+        ASSERT_TRUE(hit) << GetParam().tag << " must be knocked out";
+        auto* burst = e().find("ScoreCoin");
+        ASSERT_NE(burst, nullptr);
+        EXPECT_NEAR(burst->transform().position().x, 4 - 0.5f - 0.3f, 0.35f)
+            << "the coin burst starts where the bullet hit, not at the character";
+        frames(1);
         EXPECT_TRUE(requested(SoundHandler::isObstacleDeath, "ObstacleDeath"));
         EXPECT_EQ(countNamed("ScoreCoin"), 1);
         EXPECT_FALSE(b) << "the bullet goes with its hit";

@@ -24,8 +24,7 @@ namespace runnertest {
 
 using json = nlohmann::json;
 
-// The ground's top, and the character's y when it stands on it.
-constexpr float kGroundTop = -10;
+// The character's y when it stands on the ground (top at -10).
 constexpr float kStandY = -9.03f;
 constexpr float kFrame = 1.0f / 60;
 
@@ -50,7 +49,7 @@ class RunnerTest : public ::testing::Test {
     void writeScene(const std::string& name, const json& scene);
 
     engine::Engine& e() { return game_->engine(); }
-    app::Game& game() { return *game_; }
+    const std::filesystem::path& dataDir() const { return data_; }
     moveCharacter& mc();
     engine::GameObject& obj(const std::string& nameOrPath);
     engine::GameObject& character() { return obj("character"); }

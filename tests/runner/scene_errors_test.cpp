@@ -1,5 +1,5 @@
 // Broken scenes: an object the runner or the camera fitting binds is missing. The game must say
-// which object and which component, once, and go on without crashing in later frames.
+// which object and which component, and go on without crashing in later frames.
 //
 // Each case runs in a child process, so that a crash fails the case instead of the whole run.
 
@@ -61,29 +61,21 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{"Mountain4", "mountain4", "mountain4", "moveCharacter"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CamSetScene, ACameraFittingWithoutACameraIsAClearErrorAndNeverACrashLater) {
+class BrokenScene : public RunnerTest {};
+
+TEST_F(BrokenScene, ACameraFittingWithoutACameraIsAClearErrorAndNeverACrashLater) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    struct Fixture : RunnerTest {
-        void TestBody() override {}
-        void run() {
-            writeScene("NoCamera",
-                       {{"objects",
-                         json::array({{{"name", "fitter"},
-                                       {"components", json::array({{{"type", "camSet"}}})}}})}});
-            launchScene("NoCamera");
-            frames(5);
-        }
-    };
+    json fitter = {{"name", "fitter"}, {"components", json::array({{{"type", "camSet"}}})}};
+    writeScene("NoCamera", {{"objects", json::array({fitter})}});
     EXPECT_EXIT(
         {
-            Fixture f;
-            f.run();
+            launchScene("NoCamera");
+            frames(5);
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "camSet on 'fitter'.* has no (engine::)?Camera\n")
-        << "camSet on an object without a camera must log an error naming both plainly (not a "
-           "mangled type "
-           "name), and the game must run on";
+        << "camSet on an object without a camera must log an error naming both plainly, not by a "
+           "mangled type name, and the game must run on";
 }
 
 }  // namespace
