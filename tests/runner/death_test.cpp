@@ -43,6 +43,22 @@ class Death : public RunnerTest {
         return a ? *a : std::vector<int>{};
     }
     float y() { return character().transform().position().y; }
+    // Dies on the obstacle ahead and waits for the replay page.
+    void dieAndWaitForReplay(int level = 0) {
+        addKiller();
+        launch(level);
+        if (level) clearTrack();
+        dieOnObstacle();
+        ASSERT_TRUE(runUntil([&] { return showing("replayPage"); }, 120));
+    }
+    // Runs into the goal of the level, close to the start.
+    void reachGoal(int level) {
+        launch(level);
+        clearTrack();
+        obj("parent_home").transform().setLocalPosition({4, kStandY, 0});
+        startRunning();
+        ASSERT_TRUE(runUntil([&] { return showing("nextLevelPage"); }, 120));
+    }
 };
 
 TEST_F(Death, FallDeathShowsTheReplayPageAtOnce) {
@@ -211,10 +227,7 @@ TEST_F(Death, ContinueForTwoHeartsLiftsByNineAndProtectsForThreeSeconds) {
 }
 
 TEST_F(Death, ContinueWithTooFewHeartsOpensTheBuyHeartsPrompt) {
-    addKiller();
-    launch();
-    dieOnObstacle();
-    frames(100);
+    dieAndWaitForReplay();
     store::heart = 1;
     StoreManagerScript::isOnceUpdateValue = false;
     engine::Vec3 before = character().transform().position();
@@ -234,10 +247,7 @@ TEST_F(Death, ContinueWithTooFewHeartsOpensTheBuyHeartsPrompt) {
 }
 
 TEST_F(Death, AfterBuyContinuesWithLiftEightOnceTwoHeartsAreThere) {
-    addKiller();
-    launch();
-    dieOnObstacle();
-    frames(100);
+    dieAndWaitForReplay();
     store::heart = 1;
     store::coin = 33;
     mc().saveYes();
@@ -293,11 +303,7 @@ TEST_F(Death, AContinueBeforeTheReplayDelayRunsOutKeepsTheReplayPageAway) {
 }
 
 TEST_F(Death, ResumeReloadsTheLevelAndUnlocksNothing) {
-    addKiller();
-    launch(12);
-    clearTrack();
-    dieOnObstacle();
-    frames(100);
+    dieAndWaitForReplay(12);
     SoundHandler::isButtonClick = false;
     auto* before = &mc();
     MC::playerState = MC::HIGHER_JUMP;
@@ -315,11 +321,7 @@ TEST_F(Death, ResumeReloadsTheLevelAndUnlocksNothing) {
 }
 
 TEST_F(Death, MainMenuAfterDeathPausesLeavesAndUnlocksNothing) {
-    addKiller();
-    launch(12);
-    clearTrack();
-    dieOnObstacle();
-    frames(100);
+    dieAndWaitForReplay(12);
     SoundHandler::isButtonClick = false;
     drive("press \"UI Root/replayPage/btn_menu\"");
     EXPECT_TRUE(SoundHandler::isButtonClick);
@@ -341,11 +343,7 @@ class LeaveCompleted : public Death, public ::testing::WithParamInterface<LeaveC
 
 TEST_P(LeaveCompleted, UnlocksTheNextLevelWhenTheNextLevelPageIsLeft) {
     const LeaveCase& c = GetParam();
-    launch(c.level);
-    clearTrack();
-    obj("parent_home").transform().setLocalPosition({4, kStandY, 0});
-    startRunning();
-    ASSERT_TRUE(runUntil([&] { return showing("nextLevelPage"); }, 120));
+    reachGoal(c.level);
     frames(2);
     ASSERT_FALSE(stored("LevelArray")) << "nothing is unlocked at the goal itself";
 
@@ -372,21 +370,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Death, NextLevelFrom15AsksForTheNightWorld) {
-    launch(15);
-    clearTrack();
-    obj("parent_home").transform().setLocalPosition({4, kStandY, 0});
-    startRunning();
-    ASSERT_TRUE(runUntil([&] { return showing("nextLevelPage"); }, 120));
+    reachGoal(15);
     mc().nextLevel();
     EXPECT_EQ(e().pendingScene(), "4thScene");
 }
 
 TEST_F(Death, NextLevelLaysOutTheNewLevel) {
-    launch(12);
-    clearTrack();
-    obj("parent_home").transform().setLocalPosition({4, kStandY, 0});
-    startRunning();
-    ASSERT_TRUE(runUntil([&] { return showing("nextLevelPage"); }, 120));
+    reachGoal(12);
     mc().nextLevel();
     frames(2);
     EXPECT_FLOAT_EQ(obj("make_platform3").transform().localPosition().x, 14.6f)

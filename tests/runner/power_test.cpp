@@ -22,20 +22,20 @@ class Star : public RunnerTest {
             << name << " was not taken";
         return mc().currentTime;
     }
-    // Runs until star power is over; returns the run time of the frame it ended in, and the
-    // run time of the frame before in *before.
-    float runUntilStarEnds(float* before, int max = 1200) {
-        float last = mc().currentTime;
+    // Runs until star power is over, which must be in the first frame whose run time is at or
+    // after `end`.
+    void expectStarEndsAt(float end, int max = 1200) {
         for (int i = 0; i < max; ++i) {
-            last = mc().currentTime;
+            float before = mc().currentTime;
             frames(1);
             if (!mc().starPower) {
-                *before = last;
-                return mc().currentTime;
+                EXPECT_GE(mc().currentTime, end);
+                EXPECT_LT(before, end)
+                    << "star power must end in the first frame at or after " << end;
+                return;
             }
         }
         ADD_FAILURE() << "star power never ended";
-        return -1;
     }
 };
 
@@ -49,10 +49,7 @@ TEST_F(Star, EndsInTheFirstFrameAtOrAfterEightSecondsOfRunTime) {
     frames(5);
     EXPECT_NEAR(sheetOffset().y, 0.3333, 1e-4) << "running frames in the star row";
 
-    float before = 0;
-    float end = runUntilStarEnds(&before);
-    EXPECT_GE(end, t + 8);
-    EXPECT_LT(before, t + 8) << "star power must end in the first frame at or after t + 8";
+    expectStarEndsAt(t + 8);
     EXPECT_FALSE(SoundHandler::isStarPower) << "the star sound request is withdrawn at the end";
     EXPECT_EQ(sheetOffset().y, 0) << "the sheet jumps to the normal row at once";
     EXPECT_EQ(character().layerName(), "Default");
@@ -68,10 +65,7 @@ TEST_F(Star, ASecondStarAtFiveSecondsMovesTheEndToThirteen) {
     float t2 = takeStar("star2");
     EXPECT_NEAR(t2 - t, 5, 0.05);
     EXPECT_FLOAT_EQ(mc().starPowerTimeLimit, t2 + 8);
-    float before = 0;
-    float end = runUntilStarEnds(&before);
-    EXPECT_GE(end, t2 + 8);
-    EXPECT_LT(before, t2 + 8);
+    expectStarEndsAt(t2 + 8);
 }
 
 TEST_F(Star, RemainingStarTimeWaitsWhileThePlayIsPaused) {
@@ -84,10 +78,7 @@ TEST_F(Star, RemainingStarTimeWaitsWhileThePlayIsPaused) {
     frames(600);
     EXPECT_TRUE(mc().starPower) << "ten paused seconds use none of the star time";
     mc().pauseGame();
-    float before = 0;
-    float end = runUntilStarEnds(&before);
-    EXPECT_GE(end, t + 8);
-    EXPECT_LT(before, t + 8);
+    expectStarEndsAt(t + 8);
 }
 
 TEST_F(Star, AStarDuringTheProtectionKeepsTheProtectedLayerUntilItsOwnEnd) {
@@ -108,9 +99,7 @@ TEST_F(Star, AStarDuringTheProtectionKeepsTheProtectedLayerUntilItsOwnEnd) {
     frames(4 * 60);
     EXPECT_EQ(character().layerName(), "PlayerSaveLayer")
         << "the protected layer stays until the star's end";
-    float before = 0;
-    float end = runUntilStarEnds(&before);
-    EXPECT_GE(end, t + 8);
+    expectStarEndsAt(t + 8);
     EXPECT_EQ(character().layerName(), "Default");
     EXPECT_FALSE(mc().isSaveYes);
 }
