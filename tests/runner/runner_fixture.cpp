@@ -172,6 +172,10 @@ RunnerTest::RunnerTest() : assets_(makeTempDir("assets")), data_(makeTempDir("da
 }
 
 RunnerTest::~RunnerTest() {
+    cleanUp();
+}
+
+void RunnerTest::cleanUp() {
     game_.reset();
     std::error_code ec;
     fs::remove_all(assets_, ec);

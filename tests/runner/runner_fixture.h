@@ -48,6 +48,10 @@ class RunnerTest : public ::testing::Test {
     void launchScene(const std::string& name);
     void writeScene(const std::string& name, const json& scene);
 
+    // Ends the game and removes the test's folders (also called by the destructor); for a child
+    // process that leaves by exit().
+    void cleanUp();
+
     engine::Engine& e() { return game_->engine(); }
     const std::filesystem::path& dataDir() const { return data_; }
     moveCharacter& mc();

@@ -34,7 +34,7 @@ class MissingObject : public RunnerTest, public ::testing::WithParamInterface<Mi
 };
 
 TEST_P(MissingObject, IsAClearSceneErrorAndNeverACrashLater) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, "fast");
     const MissingCase& c = GetParam();
     erase(scene, c.removed);
     EXPECT_EXIT(
@@ -45,6 +45,7 @@ TEST_P(MissingObject, IsAClearSceneErrorAndNeverACrashLater) {
             drive("key back");
             drive("suspend");
             frames(5);
+            cleanUp();
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), std::string(c.component) + ".*'" + c.object + "'")
@@ -64,13 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
 class BrokenScene : public RunnerTest {};
 
 TEST_F(BrokenScene, ACameraFittingWithoutACameraIsAClearErrorAndNeverACrashLater) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, "fast");
     json fitter = {{"name", "fitter"}, {"components", json::array({{{"type", "camSet"}}})}};
     writeScene("NoCamera", {{"objects", json::array({fitter})}});
     EXPECT_EXIT(
         {
             launchScene("NoCamera");
             frames(5);
+            cleanUp();
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "camSet on 'fitter'.* has no (engine::)?Camera\n")
