@@ -1,0 +1,216 @@
+// The runner: death, the best score, continues, and leaving the level.
+
+#include "runner/RunnerCore.h"
+
+#include "ads/AdEngine.h"
+#include "frontend/Main.h"
+#include "frontend/SoundHandler.h"
+#include "frontend/StoreManagerScript.h"
+#include "frontend/progress.h"
+#include "frontend/store.h"
+#include "platform/core/engine.h"
+#include "platform/host/host_bridge.h"
+#include "platform/host/host_error.h"
+#include "platform/settings/settings.h"
+#include "runner/runner_detail.h"
+
+namespace runner {
+using namespace detail;
+
+// --- Death, continue and completion -----------------------------------------------------------
+
+void RunnerCore::bestScoreCheck() {
+    auto& prefs = engine().require<engine::Settings>();
+    old_score = prefs.getInt("Old_Score");
+    if (store::coin > old_score) {
+        prefs.setInt("Old_Score", store::coin);
+        SetSubmitScore_On();
+    } else {
+        SetSubmitScore_Off();
+    }
+}
+
+void RunnerCore::LeaderBoard() {
+    // The host may be unreachable; the death sequence must still show the replay page.
+    try {
+        auto bridge = engine::HostBridge(engine());
+        is_login = bridge.isLogin();
+        if (is_login) bridge.submitScoreOnGBoard(store::coin, "Best Score");
+    } catch (const engine::HostCallError& e) {
+        engine::log::warn("best score not sent to the game service: ", e.what());
+    }
+}
+
+void RunnerCore::submitPanelStart() {
+    // The submission panel's controller on "UI Root" comes with the online leaderboard; until
+    // a scene has it there is nothing to prepare.
+}
+
+void RunnerCore::SetSubmitScore_On() {
+    gamestate = PAUSE;
+    switch (def_.newBest) {
+        case WorldDef::NewBest::HostBoard:
+            LeaderBoard();
+            show(panel_score, false);
+            show(sprite_replay, true);
+            break;
+        case WorldDef::NewBest::Quiet:
+            show(panel_score, false);
+            show(sprite_replay, false);
+            break;
+        case WorldDef::NewBest::Panel:
+            show(panel_score, true);
+            show(sprite_replay, false);
+            break;
+    }
+    submitPanelStart();
+}
+
+void RunnerCore::SetSubmitScore_Off() {
+    gamestate = PAUSE;
+    show(panel_score, false);
+    if (def_.replayAfterPanel && !showing(sprite_replay)) show(sprite_replay, true);
+}
+
+void RunnerCore::fallDeath() {
+    if (def_.fallReplayFirst) show(sprite_replay, true);
+    gamestate = OVER;
+    if (AdEngine::_instance) AdEngine::_instance->fullAd();
+    bestScoreCheck();
+    if (def_.fallReplayFirst) {
+        SoundHandler::isPlayerDeath = true;
+        show(sprite_btn_Pause, false);
+        show(sprite_btn_Fire, false);
+        return;
+    }
+    show(sprite_replay, true);
+    show(sprite_btn_Pause, false);
+    show(sprite_btn_Fire, false);
+    SoundHandler::isPlayerDeath = true;
+}
+
+void RunnerCore::obstacleDeath() {
+    gamestate = OVER;
+    if (AdEngine::_instance) AdEngine::_instance->fullAd();
+    setSheet(kDeathFrame);
+    bestScoreCheck();
+    DeathMovement();
+    SoundHandler::isPlayerDeath = true;
+    startRoutine("gameOver", gameOver());
+}
+
+void RunnerCore::DeathMovement() {
+    gamestate = PAUSE;
+    death_StartPos = transform().position();
+    death_EndPos = {death_StartPos.x, kFallLine, death_StartPos.z};
+    death_Target = death_EndPos;
+    invokeRepeating("DeathAnimation", kDeathFallDelay, kDeathFallStep, [this] { DeathAnimation(); });
+}
+
+void RunnerCore::DeathAnimation() {
+    Vec3 p = transform().position();
+    p = Vec3::lerp(p, death_Target, 10 * engine().deltaTime());
+    transform().setPosition(p);
+    if (Vec3::distance(p, death_Target) < 0.1f) cancelInvoke("DeathAnimation");
+}
+
+engine::Routine RunnerCore::gameOver() {
+    co_await engine::wait(kReplayDelay);
+    show(sprite_replay, true);
+    show(sprite_btn_Pause, false);
+    show(sprite_btn_Fire, false);
+}
+
+void RunnerCore::saveYes() {
+    cancelInvoke("DeathAnimation");
+    if (store::heart < kContinueHearts) {
+        show(sprite_replay, false);
+        show(obj_BuyHeartPrompt, true);
+        StoreManagerScript::isOnceUpdateValue = true;
+        return;
+    }
+    // A replay page still due from the death must not pop up in the continued run.
+    stopRoutine("gameOver");
+    isSaveYes = true;
+    gamestate = PAUSE;
+    engine().setTimeScale(0);
+    show(sprite_replay, false);
+    store::heart -= kContinueHearts;
+    Vec3 lp = transform().localPosition();
+    transform().setLocalPosition({lp.x, lp.y + def_.continueLift, 0});
+    show(sprite_tap, true);
+}
+
+void RunnerCore::cancel() {
+    show(obj_BuyHeartPrompt, false);
+    show(sprite_replay, true);
+}
+
+void RunnerCore::AfterBuy() {
+    if (showing(obj_BuyHeartPrompt)) {
+        gamestate = PAUSE;
+        if (store::heart >= kContinueHearts) {
+            stopRoutine("gameOver");
+            isSaveYes = true;
+            engine().setTimeScale(0);
+            Vec3 lp = transform().localPosition();
+            transform().setLocalPosition({lp.x, lp.y + kStoreLift, 0});
+            show(obj_BuyHeartPrompt, false);
+            show(sprite_tap, true);
+            store::heart -= kContinueHearts;
+        }
+    }
+    refreshHud();
+}
+
+void RunnerCore::resume() {
+    SoundHandler::isButtonClick = true;
+    gamestate = OVER;
+    loadScene(def_.scene);
+}
+
+void RunnerCore::mainMenu() {
+    SoundHandler::isButtonClick = true;
+    if (!def_.unlockAtGoal) {
+        isHitHome = true;
+        updateLevelArray();
+    }
+    gamestate = PAUSE;
+    loadScene("HomeScreen");
+}
+
+void RunnerCore::mainMenu2() {
+    SoundHandler::isButtonClick = true;
+    gamestate = PAUSE;
+    loadScene("HomeScreen");
+}
+
+void RunnerCore::nextLevel() {
+    SoundHandler::isButtonClick = true;
+    if (!def_.unlockAtGoal) {
+        isHitHome = true;
+        updateLevelArray();
+    }
+    Main::gameLevel += 1;
+    if (Main::gameLevel > def_.lastLevel) {
+        if (def_.nextScene) loadScene(def_.nextScene);
+    } else {
+        loadScene(def_.scene);
+    }
+}
+
+void RunnerCore::updateLevelArray() {
+    if (isHitHome) unlockNextLevel();
+}
+
+void RunnerCore::unlockNextLevel() {
+    auto& prefs = engine().require<engine::Settings>();
+    // A run started without the menu has no table yet: take the stored one.
+    if (Main::LevelArray.size() != size_t(progress::kLevels))
+        Main::LevelArray = progress::readLevelArray(prefs).value_or(progress::freshLevelArray());
+    if (Main::gameLevel < 0 || Main::gameLevel >= progress::kLevels) return;
+    Main::LevelArray[size_t(Main::gameLevel)] = 1;
+    progress::writeLevelArray(prefs, Main::LevelArray);
+}
+
+}  // namespace runner
