@@ -108,6 +108,10 @@ void vostrel_engine::SwipeTexture() {
     ++temp;
 }
 
+void vostrel_engine::onSceneLoaded(const std::string&) {
+    if (!prompt_) PrivacyPolicy_Prompt = nullptr;  // gone with the boot scene
+}
+
 void vostrel_engine::onGUI(engine::Gui& gui) {
     if (is_show_prompt) prompt_cp(gui);
 }

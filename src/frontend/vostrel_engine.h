@@ -46,6 +46,7 @@ class vostrel_engine : public engine::Behaviour {
     void start() override;
     void update() override;
     void onGUI(engine::Gui& gui) override;
+    void onSceneLoaded(const std::string& scene) override;
 
     void Privacy_Accept_Btn();
     void SwipeTexture();

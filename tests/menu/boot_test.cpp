@@ -42,6 +42,7 @@ TEST_F(BootTest, FirstLaunchWaitsForConsentThenLaterLaunchesGoStraightToTheMenu)
     EXPECT_NE(eng().find("vostrel_engine"), nullptr);
     EXPECT_NE(eng().find("CoinHolder"), nullptr);
     EXPECT_EQ(eng().find("PrivacyPolicy"), nullptr);
+    EXPECT_EQ(eng().find("vostrel_engine")->get<vostrel_engine>()->PrivacyPolicy_Prompt, nullptr);
 
     launch();
     EXPECT_FALSE(shown("PrivacyPolicy"));
