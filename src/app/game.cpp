@@ -15,10 +15,12 @@
 #include "platform/core/scene_loader.h"
 #include "platform/core/statics.h"
 #include "platform/host/attach.h"
+#include "platform/host/desktop_activity.h"
 #include "platform/render/register.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/ui_system.h"
 #include "runner/runner.h"
+#include "worlds/worlds.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -59,10 +61,11 @@ void registerEverything() {
     engine::registerAudioComponents();
     frontend::registerTypes();
     runner::registerTypes();
+    worlds::registerTypes();
     ads::registerTypes();
 }
 
-Game::Game(const Options& options) : options_(options) {
+Game::Game(const Options& options, std::unique_ptr<engine::AudioBackend> audio) : options_(options) {
     registerEverything();
     // Each game starts from the process-start state, also the second one in a test process.
     engine::Statics::instance().resetAll();
@@ -96,7 +99,7 @@ Game::Game(const Options& options) : options_(options) {
     engine::attachUi(e);
     engine::attachPhysics(e);
     engine::attachAnimation(e);
-    engine::attachAudio(e);
+    engine::attachAudio(e, std::move(audio));
     engine::attachHost(e, data);
     engine::HttpOptions http;
     http.connectTimeout = config_->getNumber("http.connectTimeout", http.connectTimeout);
@@ -120,7 +123,11 @@ std::string Game::startScene() const {
 }
 
 void Game::start(const std::string& scene) {
-    if (scene != "Boot") makePersistentObjects();
+    if (scene != "Boot") {
+        makePersistentObjects();
+        // Only the boot scene hides the host's splash view; a run that skips it has none.
+        if (auto* host = engine_->service<engine::DesktopActivity>()) host->hideSplashView();
+    }
     engine_->loadSceneNow(scene);
 }
 
@@ -134,6 +141,11 @@ void Game::frame() {
     e.step();
     gui_.begin(e.screen().width, e.screen().height, e.input());
     e.guiPass(gui_);
+    if (afterFrame_) afterFrame_();
+}
+
+void Game::step(double realDelta) {
+    engine_->step(realDelta);
     if (afterFrame_) afterFrame_();
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/options.h"
 #include "platform/core/configuration.h"
+#include "platform/audio/audio_backend.h"
 #include "platform/core/engine.h"
 #include "platform/ui/gui.h"
 
@@ -27,7 +28,8 @@ void registerEverything();
 
 class Game {
 public:
-    explicit Game(const Options& options);
+    // audio: the sound output (null: headless, sounds are only recorded).
+    explicit Game(const Options& options, std::unique_ptr<engine::AudioBackend> audio = nullptr);
     ~Game();
 
     engine::Engine& engine() { return *engine_; }
@@ -47,6 +49,8 @@ public:
 
     // One headless frame: the engine's frame, then the GUI pass.
     void frame();
+    // The engine's frame with the given real frame time, and what runs after every frame.
+    void step(double realDelta);
     // Called after every frame (the autoplayer, tools).
     void setAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
 

@@ -8,6 +8,7 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/script.h"
+#include "app/window_run.h"
 #include "platform/core/config.h"
 #include "platform/core/log.h"
 
@@ -57,10 +58,7 @@ int main(int argc, char** argv) {
                   << "saved progress: " << app::settingsFile(app::dataDir(options)).string() << "\n";
         return 0;
     }
-    if (!options.headless) {
-        std::cerr << "plimbo: the window is not available in this build yet; use --headless\n";
-        return 2;
-    }
+    if (!options.headless) return app::runWindowed(options);
     try {
         app::Game game(options);
         bool skipStart = !options.script.empty() && options.scene.empty() &&

@@ -82,6 +82,15 @@ Options:
   --server BASE_URL      the maker's server; every endpoint is BASE_URL + its name
   --set KEY=VALUE        set any setting (also read from the config file)
 
+Settings come from $XDG_CONFIG_HOME/plimbo/plimbo.conf (else ~/.config/plimbo/plimbo.conf),
+one "key = value" a line, and from --set KEY=VALUE, which wins. Keys:
+  server                 the maker's server base URL (default http://127.0.0.1:8077/)
+  url.NAME               one endpoint of its own, e.g. url.savescore.aspx
+  url.appStorePage, url.developerPage   the store pages of the exit prompt
+  app.id, leaderboard.gameId            1116 and 1048
+  http.connectTimeout, http.totalTimeout   seconds (5 and 20)
+  device.internetReachability           lan, carrier or none
+
 Scripts (--script FILE): one command a line, '#' starts a comment. An object is a
 unique name or a full path from the scene root; quote it when it has spaces:
 "UI Root/Panel - SubmitBoard/NameText". A command that cannot be carried out stops

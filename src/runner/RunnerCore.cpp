@@ -789,7 +789,7 @@ void RunnerCore::setSheet(Vec2 offset) {
 }
 
 void RunnerCore::setPauseSprite(const char* sprite) {
-    if (auto* s = sprite_btn_Pause->get<engine::UISprite>()) s->spriteName = sprite;
+    if (auto* s = sprite_btn_Pause ? sprite_btn_Pause->get<engine::UISprite>() : nullptr) s->spriteName = sprite;
 }
 
 void RunnerCore::show(GameObject* o, bool on) {

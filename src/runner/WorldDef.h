@@ -169,4 +169,9 @@ struct WorldDef {
     bool fallReplayFirst = false;   // a fall shows the replay page before the best-score check
 };
 
+// The contact table of the snow, rain, night and beach worlds: an obst1 touched from the air
+// (nothing touched, or only a ceiling, in the move before) is beaten; any other obstacle contact
+// is a star kill or a death. The rain world has no roofs.
+std::vector<ContactRule> worldContacts(bool withRoofs);
+
 }  // namespace runner

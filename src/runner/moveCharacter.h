@@ -1,21 +1,14 @@
 #pragma once
-// The base world's runner (scene "1stScene", levels 11 to 15): the shared runner with the base
-// world's tables, its own statics, and the names of its own objects.
+// The base world's runner (scene "1stScene", levels 11 to 15).
 
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
-#include "runner/RunnerCore.h"
+#include "runner/WorldRunner.h"
 
-class moveCharacter : public runner::RunnerCore {
+class moveCharacter : public runner::WorldRunner<moveCharacter> {
 public:
-    static runner::RunStatics run;
-    static inline int& gamestate = run.gamestate;
-    static inline int& playerState = run.playerState;
-    static inline engine::Vec2& DifferencePosition = run.DifferencePosition;
     // The most recently fired bullet, shared by the runners of all five worlds.
     static engine::ObjectRef bullet;
-
-    moveCharacter();
 
     static const runner::WorldDef& world();
     static const engine::HandlerTable<moveCharacter> handlers;

@@ -177,14 +177,30 @@ TEST_F(EngineTest, AThrowingCallbackEndsOnlyItselfAndIsLoggedOnce) {
     EXPECT_EQ(eng->find("b")->get<Probe>()->updates, 2);
 }
 
-TEST_F(EngineTest, AppPauseAndFocusReachActiveBehaviours) {
+TEST_F(EngineTest, AppPauseAndFocusReachActiveStartedBehaviours) {
     data.scene("s", R"([{"name": "a", "components": [{"type": "Probe"}]},
                         {"name": "off", "active": false, "components": [{"type": "Probe"}]}])");
     makeEngine().loadSceneNow("s");
+    // A focus event in the very first frame comes before any start: nobody has bound its
+    // objects yet, so nobody hears it.
+    eng->queueAppFocus(true);
     frames(1);
+    EXPECT_EQ(journal(), (Strings{"a.awake", "a.enable", "a.loaded:s", "a.start", "a.update"}));
     journal().clear();
     eng->queueAppPause(true);
     eng->queueAppFocus(false);
     frames(1);
     EXPECT_EQ(journal(), (Strings{"a.pause", "a.blur", "a.update"}));
+}
+
+TEST_F(EngineTest, AComponentWhoseSetUpFailsIsSwitchedOffNotUpdatedOnBrokenState) {
+    data.scene("s", R"([{"name": "a", "components": [{"type": "Probe", "throwAt": "start"}]},
+                        {"name": "b", "components": [{"type": "Probe", "throwAt": "awake"}]}])");
+    engine::log::Capture cap;
+    makeEngine().loadSceneNow("s");
+    frames(3);
+    EXPECT_EQ(eng->find("a")->get<Probe>()->updates, 0);
+    EXPECT_EQ(eng->find("b")->get<Probe>()->updates, 0);
+    EXPECT_EQ(cap.count("Probe on 'a' is switched off: its start failed"), 1) << cap.text();
+    EXPECT_EQ(cap.count("Probe on 'b' is switched off: its awake failed"), 1) << cap.text();
 }

@@ -27,9 +27,9 @@ GameObject& Component::requireObject(std::string_view name) const {
                      std::string(name) + "' not found in scene \"" + engine().activeScene() + "\"");
 }
 
-void Component::missingComponent(GameObject& obj, const char* type) const {
+void Component::missingComponent(GameObject& obj, const std::type_info& type) const {
     throw SceneError(std::string(typeName()) + " on '" + gameObject().path() + "': object '" +
-                     obj.path() + "' has no " + type);
+                     obj.path() + "' has no " + Registry::instance().nameOf(type));
 }
 
 Behaviour::~Behaviour() {

@@ -56,14 +56,14 @@ public:
     template <class T>
     T& requireComponent(GameObject& obj) const {
         if (auto* t = obj.get<T>()) return *t;
-        missingComponent(obj, typeid(T).name());
+        missingComponent(obj, typeid(T));
     }
 
     uint64_t order() const { return order_; }
     bool started() const { return started_; }
 
 private:
-    [[noreturn]] void missingComponent(GameObject& obj, const char* type) const;
+    [[noreturn]] void missingComponent(GameObject& obj, const std::type_info& type) const;
     friend class Engine;
     friend class GameObject;
     friend class Behaviour;

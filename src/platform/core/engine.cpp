@@ -96,7 +96,7 @@ void Engine::runStarts() {
             continue;
         }
         c->started_ = true;
-        safeCall(c, "start", [&] { c->start(); });
+        if (!safeCall(c, "start", [&] { c->start(); })) disableBroken(*c, "start");
     }
 }
 
@@ -146,7 +146,8 @@ void Engine::dispatchAppEvents() {
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
-            if (!b || b->destroyed_ || !b->isActiveAndEnabled()) continue;
+            // A behaviour hears about the app only once it has started (and bound its objects).
+            if (!b || b->destroyed_ || !b->started_ || !b->isActiveAndEnabled()) continue;
             if (isPause)
                 safeCall(b, "onApplicationPause", [&] { b->onApplicationPause(value); });
             else
@@ -212,7 +213,16 @@ void Engine::adopt(std::vector<std::unique_ptr<GameObject>> objects) {
 void Engine::wake(Component& c) {
     if (c.awoken_) return;
     c.awoken_ = true;
-    safeCall(&c, "awake", [&] { c.awake(); });
+    if (!safeCall(&c, "awake", [&] { c.awake(); })) disableBroken(c, "awake");
+}
+
+void Engine::disableBroken(Component& c, std::string_view callback) {
+    // A component that could not set itself up would only fail again every frame, on state it
+    // never made: it is switched off, and says so once.
+    if (!c.enabled_) return;
+    c.enabled_ = false;
+    c.enableCalled_ = false;
+    log::error(c.typeName(), " on '", c.gameObject().path(), "' is switched off: its ", callback, " failed");
 }
 
 void Engine::onActivated(GameObject& obj) {

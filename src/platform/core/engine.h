@@ -181,6 +181,7 @@ private:
     void collectSubtree(GameObject* obj, std::vector<GameObject*>& out);
     void swapScene(const std::string& name, std::vector<std::unique_ptr<GameObject>> staged);
     void wake(Component& c);
+    void disableBroken(Component& c, std::string_view callback);
 
     std::filesystem::path dataDir_;
     std::unique_ptr<SceneLoader> loader_;

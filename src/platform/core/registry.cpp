@@ -1,5 +1,8 @@
 #include "platform/core/registry.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <typeinfo>
 
 #include "platform/core/component.h"
@@ -26,6 +29,16 @@ const ComponentType* Registry::find(std::string_view name) const {
 const ComponentType* Registry::of(const Component& c) const {
     auto it = byType_.find(typeid(c));
     return it == byType_.end() ? nullptr : it->second;
+}
+
+std::string Registry::nameOf(const std::type_info& t) const {
+    auto it = byType_.find(t);
+    if (it != byType_.end()) return it->second->name;
+    int status = 0;
+    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && d ? d : t.name();
+    std::free(d);
+    return out;
 }
 
 std::vector<std::string> Registry::names() const {

@@ -82,6 +82,8 @@ public:
 
     const ComponentType* find(std::string_view name) const;
     const ComponentType* of(const Component& c) const;
+    // The registered name of a type, else its readable C++ name.
+    std::string nameOf(const std::type_info& t) const;
     std::vector<std::string> names() const;
 
 private:

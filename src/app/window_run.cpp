@@ -1,0 +1,172 @@
+#include "app/window_run.h"
+
+#include <SDL.h>
+
+#include <iostream>
+
+#include "app/game.h"
+#include "platform/audio/mixer.h"
+#include "platform/core/config.h"
+#include "platform/host/desktop_activity.h"
+#include "platform/sdl/frontend.h"
+#include "platform/ui/ui_system.h"
+
+namespace app {
+namespace {
+
+// Sound through the SDL device; with no device the mixer still moves on, so sounds end.
+class SdlAudio : public engine::AudioBackend {
+public:
+    explicit SdlAudio(engine::sdl::Frontend& fe) : fe_(fe) {}
+    const char* name() const override { return "sdl"; }
+    void open(engine::Mixer& mixer) override {
+        auto& out = fe_.openAudio([&mixer](float* buf, int frames, int channels) {
+            if (channels == engine::Mixer::kChannels) {
+                mixer.mix(buf, size_t(frames));
+                return;
+            }
+            // A mono device gets the average of the two channels.
+            std::vector<float> stereo(size_t(frames) * 2);
+            mixer.mix(stereo.data(), size_t(frames));
+            for (int i = 0; i < frames; ++i) buf[i] = 0.5f * (stereo[size_t(2 * i)] + stereo[size_t(2 * i + 1)]);
+        });
+        live_ = out.isOpen();
+    }
+    void frame(engine::Mixer& mixer, double seconds) override {
+        if (!live_) mixer.advance(seconds);
+    }
+    void close() override {
+        if (auto* out = fe_.audio()) out->setSource({});
+        live_ = false;
+    }
+
+private:
+    engine::sdl::Frontend& fe_;
+    bool live_ = false;
+};
+
+class SdlClipboard : public engine::Clipboard {
+public:
+    void setText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+    std::string text() const override {
+        char* t = SDL_GetClipboardText();
+        std::string s = t ? t : "";
+        SDL_free(t);
+        return s;
+    }
+};
+
+// The host's own drawn parts, over the game, and the player's clicks on them.
+void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActivity& host) {
+    auto& o = fe.overlay();
+    const engine::HostScreen s = host.screen();
+    const float w = float(e.screen().width), h = float(e.screen().height);
+    const float u = h / 720.0f;  // overlay unit: a 720-pixel-high screen
+    const engine::Color white{1, 1, 1, 1}, ink{0.12f, 0.14f, 0.2f, 1};
+    bool clicked = false;
+    engine::Vec2 at;
+    for (auto& t : e.input().touches())
+        if (t.fingerId == 0 && t.phase == engine::TouchPhase::Ended) {
+            clicked = true;
+            at = {t.position.x, h - t.position.y};
+        }
+    if (s.bannerShown) {
+        engine::Rect r{w / 2 - 364 * u, s.bannerTop ? 0 : h - 90 * u, 728 * u, 90 * u};
+        o.fillRect(r, {0.98f, 0.85f, 0.25f, 1});
+        o.drawText(r, "Plimbo - run, jump, collect! (the host's banner)", 30 * u, ink);
+    }
+    if (s.interstitialShown) {
+        o.fillRect({0, 0, w, h}, {0.1f, 0.12f, 0.25f, 0.92f});
+        engine::Rect card{w / 2 - 360 * u, h / 2 - 220 * u, 720 * u, 440 * u};
+        o.fillRect(card, s.interstitialAlternate ? engine::Color{0.3f, 0.7f, 0.45f, 1} : engine::Color{0.95f, 0.5f, 0.3f, 1});
+        o.drawText({card.x, card.y + 60 * u, card.width, 120 * u}, "Plimbo", 90 * u, white);
+        o.drawText({card.x, card.y + 190 * u, card.width, 80 * u}, "25 levels in five worlds", 40 * u, white);
+        engine::Rect close{card.x + card.width - 80 * u, card.y + 16 * u, 64 * u, 64 * u};
+        o.drawTexture(close, "close");
+        o.drawText({card.x, card.y + card.height - 70 * u, card.width, 50 * u}, "Tap to close", 28 * u, white);
+        if (clicked) host.closeInterstitial();
+        return;
+    }
+    if (s.leaderboardShown) {
+        o.fillRect({0, 0, w, h}, {0, 0, 0, 0.7f});
+        engine::Rect card{w / 2 - 300 * u, 80 * u, 600 * u, h - 160 * u};
+        o.drawTexture(card, "panel_bg");
+        o.drawText({card.x, card.y + 20 * u, card.width, 60 * u}, "Best scores", 44 * u, ink);
+        float y = card.y + 100 * u;
+        for (auto& entry : s.leaderboard) {
+            o.drawText({card.x + 40 * u, y, card.width - 80 * u, 44 * u},
+                       entry.player + "  -  " + entry.board + ": " + std::to_string(entry.score), 30 * u, ink,
+                       engine::sdl::TextAlign::Left);
+            y += 50 * u;
+        }
+        o.drawText({card.x, card.y + card.height - 60 * u, card.width, 40 * u}, "Tap to close", 26 * u, ink);
+        if (clicked) host.closeLeaderboards();
+    }
+    if (!s.notice.empty()) {
+        engine::Rect r{w / 2 - 420 * u, h - 200 * u, 840 * u, 110 * u};
+        o.fillRect(r, {0, 0, 0, 0.75f});
+        o.drawText(r, s.notice, 26 * u, white, engine::sdl::TextAlign::Center, true);
+    }
+    if (s.splashVisible) {
+        o.fillRect({0, 0, w, h}, {0.36f, 0.72f, 0.96f, 1});
+        o.drawText({0, h / 2 - 110 * u, w, 150 * u}, "Plimbo", 130 * u, white, engine::sdl::TextAlign::Center,
+                   false, {0.1f, 0.25f, 0.5f, 1});
+        o.drawText({0, h / 2 + 60 * u, w, 50 * u}, "loading...", 34 * u, white);
+    }
+}
+
+}  // namespace
+
+int runWindowed(const Options& options) {
+    Options o = options;
+    bool shooting = !o.screenshot.empty();
+    engine::sdl::FrontendOptions fo;
+    fo.window.stateFile = dataDir(o) / "window.txt";
+    if (o.windowWidth > 0) fo.window.size = engine::sdl::WindowState{o.windowWidth, o.windowHeight, o.fullscreen};
+    if (o.fullscreen) fo.window.fullscreen = true;
+    fo.window.vsync = o.vsync;
+    fo.window.offscreen = shooting;
+    std::unique_ptr<engine::sdl::Frontend> fe;
+    try {
+        fe = std::make_unique<engine::sdl::Frontend>(fo);
+    } catch (const std::exception& e) {
+        std::cerr << "plimbo: cannot open a window: " << e.what() << "\n";
+        return 1;
+    }
+    // A screenshot shows frame N of a run with exact 1/60 s frames, as headless runs have.
+    o.headless = shooting;
+    // A screenshot needs no sound device.
+    Game game(o, shooting ? nullptr : std::make_unique<SdlAudio>(*fe));
+    auto& e = game.engine();
+    fe->attach(e);
+    if (auto* host = e.service<engine::DesktopActivity>()) host->setClipboard(std::make_shared<SdlClipboard>());
+    try {
+        game.start(game.startScene());
+    } catch (const engine::SceneError& err) {
+        std::cerr << "plimbo: " << err.what() << "\n";
+        return 1;
+    }
+    int64_t frames = 0;
+    while (!e.quitRequested()) {
+        fe->pumpEvents(e);
+        if (auto* ui = e.service<engine::UiSystem>()) fe->setTextFieldFocus(ui->focusedField() != nullptr);
+        game.step(fe->frameTime());
+        fe->render(e);
+        fe->runGui(e, game.gui());
+        if (auto* host = e.service<engine::DesktopActivity>()) drawHost(*fe, e, *host);
+        ++frames;
+        bool last = o.frames && frames >= *o.frames;
+        if (last && shooting) {
+            std::string why;
+            if (!fe->screenshot(o.screenshot, &why)) {
+                std::cerr << "plimbo: cannot write " << o.screenshot << ": " << why << "\n";
+                return 1;
+            }
+        }
+        fe->present();
+        if (last) break;
+    }
+    return 0;
+}
+
+}  // namespace app
