@@ -125,7 +125,10 @@ void Main::start() {
     unlockLevels();
     startRoutine("levelSpriteChange", levelSpriteChange());
     startRoutine("spriteChange", spriteChange());
-    engine::HostBridge(engine()).submitScoreOnGBoard(High_Score, "Best Score");
+    // The host call is the last step: when it fails the menu is complete and stays on.
+    engine().safeCall(this, "start", [this] {
+        engine::HostBridge(engine()).submitScoreOnGBoard(High_Score, "Best Score");
+    });
 }
 
 void Main::bindObjects() {

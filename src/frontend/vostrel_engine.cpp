@@ -60,7 +60,7 @@ void vostrel_engine::awake() {
     showPrompt(false);
     auto& prefs = engine().require<engine::Settings>();
     if (!prefs.hasKey("PolicyAccepted")) prefs.setInt("PolicyAccepted", 0);
-    engine::HostBridge(engine()).setBuildForGplay("1");
+    hostStep("awake", [this] { engine::HostBridge(engine()).setBuildForGplay("1"); });
 }
 
 void vostrel_engine::start() {
@@ -69,16 +69,24 @@ void vostrel_engine::start() {
     AppID = config ? config->get("app.id") : "";
     if (AppID.empty()) AppID = kAppIdFallback;
     if (AdEngine::_instance) AdEngine::_instance->HideAds();  // no banner during boot
-    engine::HostBridge host(engine());
-    host.set_AppId(AppID);
-    startRoutine("hide_spalsh", hide_spalsh());
-    if (engine().require<engine::Settings>().getInt("PolicyAccepted") == 1)
-        engine().loadScene(kMenuScene);
-    else
-        showPrompt(true);
-    // The menu loads at the end of this frame, so the sign-in runs in both cases.
-    is_login = host.isLogin();
-    if (!is_login) host.onSignInButtonClicked();
+    hostStep("start", [this] {
+        engine::HostBridge host(engine());
+        host.set_AppId(AppID);
+        startRoutine("hide_spalsh", hide_spalsh());
+        if (engine().require<engine::Settings>().getInt("PolicyAccepted") == 1)
+            engine().loadScene(kMenuScene);
+        else
+            showPrompt(true);
+        // The menu loads at the end of this frame, so the sign-in runs in both cases.
+        is_login = host.isLogin();
+        if (!is_login) host.onSignInButtonClicked();
+    });
+}
+
+void vostrel_engine::hostStep(std::string_view callback, const std::function<void()>& step) {
+    // A failing host call ends the rest of the step, logged as the engine logs a callback that
+    // throws; the controller itself stays on for its sound step and the exit prompt.
+    engine().safeCall(this, callback, step);
 }
 
 engine::Routine vostrel_engine::hide_spalsh() {

@@ -5,7 +5,9 @@
 // with the sound setting and draws the exit / cross-promotion prompt when the menu asks.
 // Its statics carry the app id, the sound state and the exit prompt's state across scenes.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
@@ -62,6 +64,7 @@ class vostrel_engine : public engine::Behaviour {
     bool promptButton(engine::Gui& gui, float x, float y, const std::string& face);
     void openStorePage(const char* setting);
     void showPrompt(bool shown);
+    void hostStep(std::string_view callback, const std::function<void()>& step);
 
     // The consent panel goes with the boot scene while this object stays: every later use goes
     // through a reference that turns null then.

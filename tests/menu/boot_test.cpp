@@ -112,6 +112,25 @@ TEST_F(BootTest, AFailingHostStopsTheBootStepThatCalledIt) {
     EXPECT_TRUE(calls("hideSplashView").empty());
     EXPECT_TRUE(calls("isLogin").empty());
     EXPECT_EQ(log.count("vostrel_engine.start"), 1) << log.text();
+    // The controller stays on: its sound step still runs.
+    prefs().setInt("muzic", 0);
+    frames(1);
+    EXPECT_EQ(eng().find("vostrel_engine")->get<engine::AudioSource>()->volume, 0);
+    EXPECT_EQ(vostrel_engine::_CheckSound, 0);
+}
+
+TEST_F(BootTest, AFailingHostAtTheMenusStartLeavesTheMenuWhole) {
+    launch();
+    prefs().setInt("PolicyAccepted", 1);
+    frames(1);
+    engine::attachHost(eng(), dir, engine::HostContext::NoActivity);
+    engine::log::Capture log;
+    frames(1);
+    ASSERT_EQ(eng().activeScene(), "HomeScreen");
+    EXPECT_EQ(log.count("Main.start"), 1) << log.text();
+    EXPECT_EQ(spriteOf("Level_1"), "level_1");
+    back();
+    EXPECT_TRUE(vostrel_engine::is_show_prompt);
 }
 
 TEST_F(BootTest, TheBootObjectsVolumeFollowsTheSoundSettingInEveryScene) {
