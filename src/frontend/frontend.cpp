@@ -1,6 +1,8 @@
 #include "frontend/frontend.h"
 
+#include "frontend/Daily_Bonus_Controller.h"
 #include "frontend/Main.h"
+#include "frontend/ScrollText.h"
 #include "frontend/SoundHandler.h"
 #include "frontend/StoreManagerScript.h"
 #include "frontend/vostrel_engine.h"
@@ -17,6 +19,9 @@ void registerTypes() {
     r.add<store>("store");
     r.add<Main>("Main");
     r.add<SoundHandler>("SoundHandler");
+    r.add<vostrel_engine>("vostrel_engine");
+    r.add<Daily_Bonus_Controller>("Daily_Bonus_Controller");
+    r.add<ScrollText>("ScrollText");
 
     auto& s = engine::Statics::instance();
     s.add("Main.gameLevel", &Main::gameLevel);
