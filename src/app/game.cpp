@@ -17,6 +17,7 @@
 #include "platform/host/attach.h"
 #include "platform/host/desktop_activity.h"
 #include "platform/render/register.h"
+#include "platform/sdl/frontend.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/ui_system.h"
 #include "runner/runner.h"
@@ -97,6 +98,8 @@ Game::Game(const Options& options, std::unique_ptr<engine::AudioBackend> audio) 
     e.provide<engine::Configuration>(config_);
     engine::attachSettings(e, engine::Settings::open(settingsFile(data)));
     engine::attachUi(e);
+    // The GUI lays its textures out by their painted sizes, headless too.
+    gui_.setTextureSizes(engine::sdl::guiTextureSizes());
     engine::attachPhysics(e);
     engine::attachAnimation(e);
     engine::attachAudio(e, std::move(audio));

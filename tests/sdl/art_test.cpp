@@ -123,7 +123,9 @@ TEST(Art, EveryNameTheGameDrawsExistsOnceAndHasASize) {
     }
     ASSERT_TRUE(artSize("player"));
     EXPECT_EQ(*artSize("player"), engine::Vec2(768, 288));
-    EXPECT_EQ(artSize("prompt_exit")->x, 256);
+    // The exit prompt places its faces at fixed points of an 800-wide frame and enlarges them by
+    // 15%: the Back button at x 640 must still end inside the screen.
+    EXPECT_LE(640 + 1.15f * artSize("prompt_back")->x, 800);
     EXPECT_TRUE(artSize("level_7")) << "UI sprites are found by name too";
     EXPECT_FALSE(artSize("no_such_picture"));
     EXPECT_EQ(guiTextureSizes()("prompt_game_bg"), engine::Vec2(640, 360));

@@ -63,12 +63,12 @@ std::vector<ArtEntry> buildTable() {
         // the boot's exit prompt
         {.name = "prompt_bg",             .width = 64,  .height = 64,  .paint = paintPromptLayer},
         {.name = "prompt_game_bg",        .width = 640, .height = 360, .paint = paintPromptBackdrop},
-        {.name = "prompt_exit_text",      .width = 512, .height = 96,  .paint = paintPromptTitle},
-        {.name = "prompt_back",           .width = 256, .height = 96,  .paint = paintPromptButton, .args = {.index = 0}},
-        {.name = "prompt_exit",           .width = 256, .height = 96,  .paint = paintPromptButton, .args = {.index = 1}},
-        {.name = "prompt_rateus",         .width = 256, .height = 96,  .paint = paintPromptButton, .args = {.index = 2}},
-        {.name = "prompt_more_games",     .width = 256, .height = 96,  .paint = paintPromptButton, .args = {.index = 3}},
-        {.name = "prompt_download_games", .width = 256, .height = 96,  .paint = paintPromptButton, .args = {.index = 4}},
+        {.name = "prompt_exit_text",      .width = 440, .height = 80,  .paint = paintPromptTitle},
+        {.name = "prompt_back",           .width = 136, .height = 64,  .paint = paintPromptButton, .args = {.index = 0}},
+        {.name = "prompt_exit",           .width = 136, .height = 64,  .paint = paintPromptButton, .args = {.index = 1}},
+        {.name = "prompt_rateus",         .width = 136, .height = 64,  .paint = paintPromptButton, .args = {.index = 2}},
+        {.name = "prompt_more_games",     .width = 136, .height = 64,  .paint = paintPromptButton, .args = {.index = 3}},
+        {.name = "prompt_download_games", .width = 136, .height = 64,  .paint = paintPromptButton, .args = {.index = 4}},
     };
 
     // Every world has its own sky, backdrop, mountain and ground: "<world>_<thing>".

@@ -6,7 +6,7 @@ namespace engine::sdl {
 
 std::string_view promptCaption(int index) {
     static const std::string_view captions[] = {"Back", "Exit", "Rate us", "More games",
-                                                "Download games"};
+                                                "Get games"};
     return captions[std::clamp(index, 0, 4)];
 }
 
