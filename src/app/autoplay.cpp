@@ -30,6 +30,9 @@ constexpr float kAhead = 16, kBehind = 3;  // the world taken into the model aro
 constexpr float kSwipeRise = 40;           // pixels; the game wants more than 15
 constexpr int kNone = -1;
 constexpr double kStallSeconds = 20;
+// Safe jumps are made for what they pick up: a power-up, or this many coins more than running on.
+constexpr int kPowerUpWorth = 10, kGreedFrom = 3;
+constexpr float kGreedReach = 9;
 
 SolidKind kindOf(const std::string& tag) {
     if (tag == "obst1") return SolidKind::Tree;
@@ -75,8 +78,16 @@ Box2 reachOf(engine::Engine& e, engine::GameObject& o, Box2 box) {
 namespace {
 // A jump "at step t" takes effect after the move of step t; t 0 is the jump key before the
 // first move, which the model treats the same.
-int tryPlan(const SimWorld& w, const SimBody& b, const SimSettings& s, int first, int second) {
+struct Tried {
+    int survived = 0;
+    int gain = 0;  // coins and power-ups picked up on the way
+};
+
+Tried tryOut(const SimWorld& w, const SimBody& b, const SimSettings& s, int first, int second) {
     RunSim sim(w, b, s);
+    auto done = [&](int survived) {
+        return Tried{survived, sim.coins() + kPowerUpWorth * sim.powerUps()};
+    };
     for (int step = 1; step <= kHorizon; ++step) {
         bool key = step == 1 && (first == 0 || second == 0);
         bool swipe = step == first || step == second;
@@ -84,12 +95,29 @@ int tryPlan(const SimWorld& w, const SimBody& b, const SimSettings& s, int first
             case SimEnd::Running:
                 break;
             case SimEnd::Home:
-                return kHome;
+                return done(kHome);
             default:
-                return step;
+                return done(step);
         }
     }
-    return kHorizon;
+    return done(kHorizon);
+}
+
+int tryPlan(const SimWorld& w, const SimBody& b, const SimSettings& s, int first, int second) {
+    return tryOut(w, b, s, first, second).survived;
+}
+
+// Something to pick up ahead that running on leaves behind.
+bool worthAJump(const SimWorld& w, const SimBody& b, int baseGain) {
+    int ahead = 0;
+    float x = b.box.max.x, top = b.box.max.y;
+    for (const Box2& c : w.coins)
+        if (c.min.x > x && c.min.x < x + kGreedReach && c.min.y > top) ++ahead;
+    for (const SimSolid& p : w.solids)
+        if ((p.kind == SolidKind::Star || p.kind == SolidKind::PowerUp) && p.box.min.x > x &&
+            p.box.min.x < x + kGreedReach)
+            ahead += kPowerUpWorth;
+    return ahead > 0 && ahead + baseGain >= kGreedFrom;
 }
 
 struct Window {
@@ -266,8 +294,14 @@ void Autoplayer::drive(runner::RunnerCore& r) {
     // A swipe under way jumps after the coming move.
     const int pending = swipeEffect_ && *swipeEffect_ == frame_ + 1 ? 1 : kNone;
     if (swipeEffect_ && *swipeEffect_ <= frame_) swipeEffect_.reset();
-    const int base = tryPlan(w, b, s, pending, kNone);
-    if (base >= kHorizon) return;
+    const Tried baseRun = tryOut(w, b, s, pending, kNone);
+    const int base = baseRun.survived;
+    if (base >= kHorizon) {
+        if (pending == kNone && b.playerState == runner::RunnerCore::RUNNING && b.grounded() &&
+            worthAJump(w, b, baseRun.gain))
+            jumpFor(w, b, s, baseRun.gain);
+        return;
+    }
 
     const bool canFirst =
         pending == kNone && b.playerState == runner::RunnerCore::RUNNING && b.grounded();
@@ -299,6 +333,30 @@ void Autoplayer::drive(runner::RunnerCore& r) {
             survival.push_back(tryPlan(w, b, s, pending, t2));
         Window win = window(survival, from);
         if (win.best <= base || win.centre() > 0) return;
+        press();
+        jumps_.push_back(path_.empty() ? Vec2{} : path_.back());
+    }
+}
+
+void Autoplayer::jumpFor(const SimWorld& w, const SimBody& b, const SimSettings& s, int baseGain) {
+    // Only plans that stay as safe as running on; the best pick-up among them.
+    std::vector<int> gain;
+    for (int t = 0; t <= kLatestFirst; t += 1) {
+        int best = -1;
+        for (int t2 = kNone; t2 <= t + kSecondTo;
+             t2 = t2 == kNone ? t + kSecondFrom : t2 + kSecondStride) {
+            Tried r = tryOut(w, b, s, t, t2);
+            if (r.survived >= kHorizon) best = std::max(best, r.gain);
+        }
+        gain.push_back(best);
+    }
+    Window win = window(gain, 0);
+    if (win.best < baseGain + kGreedFrom) return;
+    if (win.centre() <= 2 && win.from <= 2 && win.to >= 2) {
+        beginSwipe();
+        swipeEffect_ = frame_ + 2;
+        jumps_.push_back(path_.empty() ? Vec2{} : path_.back());
+    } else if (win.centre() <= 0) {
         press();
         jumps_.push_back(path_.empty() ? Vec2{} : path_.back());
     }

@@ -78,6 +78,7 @@ class Autoplayer {
     void watch(runner::RunnerCore& r);
     void drive(runner::RunnerCore& r);
     SimWorld snapshot(runner::RunnerCore& r) const;
+    void jumpFor(const SimWorld& w, const SimBody& b, const SimSettings& s, int baseGain);
     void tap();
     void press();
     void beginSwipe();

@@ -67,6 +67,7 @@ class RunSim {
     SimEnd end() const { return end_; }
     int coins() const { return coins_; }
     int defeated() const { return defeated_; }
+    int powerUps() const { return powerUps_; }
 
   private:
     void jumpRule();
@@ -81,7 +82,7 @@ class RunSim {
     std::vector<engine::Box2> live_;  // boxes of the solids still there
     std::vector<uint32_t> liveIndex_;
     SimEnd end_ = SimEnd::Running;
-    int coins_ = 0, defeated_ = 0, pushing_ = 0;
+    int coins_ = 0, defeated_ = 0, powerUps_ = 0, pushing_ = 0;
 };
 
 }  // namespace app

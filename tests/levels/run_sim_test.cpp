@@ -15,8 +15,12 @@ using engine::Box2;
 constexpr float kTop = -10.4f;  // the ground's top, as in the base world
 constexpr int kNone = -1;
 
-Box2 ground(float x0, float x1, float top = kTop) { return {{x0, top - 3}, {x1, top}}; }
-Box2 standing(float x, float w, float h, float on = kTop) { return {{x - w / 2, on}, {x + w / 2, on + h}}; }
+Box2 ground(float x0, float x1, float top = kTop) {
+    return {{x0, top - 3}, {x1, top}};
+}
+Box2 standing(float x, float w, float h, float on = kTop) {
+    return {{x - w / 2, on}, {x + w / 2, on + h}};
+}
 
 SimBody runner() {
     SimBody b;
@@ -107,9 +111,11 @@ TEST(Roofs, StandingOnARoofLeavesOnlyTheSecondJump) {
 }
 
 TEST(Coins, CollectedAlongThePath) {
-    SimWorld w{{{ground(-5, 40)}}, {{{3, kTop + 0.5f}, {3.8f, kTop + 1.3f}}, {{6, kTop + 4}, {6.8f, kTop + 4.8f}}}};
+    SimWorld w{{{ground(-5, 40)}},
+               {{{3, kTop + 0.5f}, {3.8f, kTop + 1.3f}}, {{6, kTop + 4}, {6.8f, kTop + 4.8f}}}};
     app::RunSim sim(w, runner());
-    for (int i = 0; i < 90; ++i) sim.step(false, false);
+    for (int i = 0; i < 90; ++i)
+        sim.step(false, false);
     EXPECT_EQ(sim.coins(), 1);  // the high one needs a jump
 }
 
