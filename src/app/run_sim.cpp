@@ -80,10 +80,12 @@ void RunSim::contact(uint32_t i, CollisionFlags before) {
             break;
         case SolidKind::Star:
             gone_[i] = 1;
+            ++powerUps_;
             body_.starLeft = 8;
             break;
         case SolidKind::PowerUp:
             gone_[i] = 1;
+            ++powerUps_;
             break;
     }
 }
