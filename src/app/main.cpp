@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/game.h"
+#include "app/level_map.h"
 #include "app/options.h"
 #include "app/script.h"
 #include "app/window_run.h"
@@ -26,8 +28,27 @@ bool scriptStartsWithScene(const std::string& file) {
     return false;
 }
 
+// --autoplay and --map: play the level to its goal, print the outcome as one JSON line.
+int runAutoplay(app::Game& game) {
+    constexpr double kGiveUpSeconds = 600;
+    const auto& o = game.options();
+    app::LevelMap map(game.engine());
+    auto result = app::playLevel(game, kGiveUpSeconds, [&] {
+        if (!o.map.empty()) map.record();
+    });
+    std::cout << app::toJsonLine(result) << std::endl;
+    if (!o.map.empty()) try {
+            map.write(o.map, app::Autoplayer::of(game.engine()));
+        } catch (const std::exception& e) {
+            engine::log::error(e.what());
+            return 1;
+        }
+    return result.completed ? 0 : 1;
+}
+
 int runHeadless(app::Game& game) {
     const auto& o = game.options();
+    if (o.autoplay || !o.map.empty()) return runAutoplay(game);
     if (!o.script.empty()) {
         app::ScriptDriver driver(game);
         return driver.run(o.script, std::cout, std::cerr);

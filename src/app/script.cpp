@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/autoplay.h"
 #include "app/game.h"
 #include "app/state.h"
 #include "platform/core/registry.h"
@@ -253,6 +254,10 @@ void ScriptDriver::execute(const std::string& rawLine, std::ostream& out) {
         } else {
             fail("key jump or key back, not \"" + k + "\"");
         }
+    } else if (cmd == "autoplay") {
+        std::string on = w.next("on or off");
+        if (on != "on" && on != "off") fail("autoplay on or autoplay off, not \"" + on + "\"");
+        Autoplayer::of(e).setEnabled(on == "on");
     } else if (cmd == "suspend") {
         e.queueAppPause(true);
         e.queueAppFocus(false);

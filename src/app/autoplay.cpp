@@ -1,0 +1,394 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "app/game.h"
+#include "frontend/Main.h"
+#include "frontend/store.h"
+#include "platform/anim/animation.h"
+#include "platform/anim/clip_library.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "runner/RunnerCore.h"
+
+namespace app {
+using engine::Box2;
+using engine::Vec2;
+
+namespace {
+constexpr int kHorizon = 100;  // frames a plan is tried for
+constexpr int kHome = kHorizon + 1000;
+constexpr int kLatestFirst = 32;  // first jumps tried up to this step
+constexpr int kSecondFrom = 5, kSecondTo = 47, kSecondStride = 3;
+constexpr int kLatestSecond = 45;
+constexpr float kAhead = 16, kBehind = 3;  // the world taken into the model around the runner
+constexpr float kSwipeRise = 40;           // pixels; the game wants more than 15
+constexpr int kNone = -1;
+constexpr double kStallSeconds = 20;
+// Safe jumps are made for what they pick up: a power-up, or this many coins more than running on.
+constexpr int kPowerUpWorth = 10, kGreedFrom = 3;
+constexpr float kGreedReach = 9;
+
+SolidKind kindOf(const std::string& tag) {
+    if (tag == "obst1") return SolidKind::Tree;
+    if (tag == "obst2") return SolidKind::Killer;
+    if (tag == "obst3") return SolidKind::Cactus;
+    if (tag == "roof") return SolidKind::Roof;
+    if (tag == "lower_roof") return SolidKind::LowerRoof;
+    if (tag == "home") return SolidKind::Home;
+    if (tag == "star") return SolidKind::Star;
+    if (tag == "gun" || tag == "heart") return SolidKind::PowerUp;
+    return SolidKind::Ground;
+}
+
+}  // namespace
+
+Box2 reachOf(engine::Engine& e, engine::GameObject& o, Box2 box) {
+    for (engine::GameObject* at = &o; at; at = at->parent()) {
+        auto* anim = at->get<engine::Animation>();
+        if (!anim) continue;
+        engine::Vec3 lp = at->transform().localPosition();
+        for (const std::string& name : anim->clipNames()) {
+            auto clip = engine::ClipLibrary::of(e).get(name);
+            for (const engine::Curve& c : clip->curves) {
+                if (!c.path.empty() || c.channel != engine::Channel::Position || c.keys.empty())
+                    continue;
+                for (int a = 0; a < 2; ++a) {
+                    if (!(c.axes & (1 << a))) continue;
+                    float now = a == 0 ? lp.x : lp.y, lo = 0, hi = 0;
+                    for (auto& k : c.keys) {
+                        float v = (a == 0 ? k.value.x : k.value.y) - now;
+                        lo = std::min(lo, v);
+                        hi = std::max(hi, v);
+                    }
+                    engine::axisRef(box.min, a) += lo;
+                    engine::axisRef(box.max, a) += hi;
+                }
+            }
+        }
+    }
+    return box;
+}
+
+namespace {
+// A jump "at step t" takes effect after the move of step t; t 0 is the jump key before the
+// first move, which the model treats the same.
+struct Tried {
+    int survived = 0;
+    int gain = 0;  // coins and power-ups picked up on the way
+};
+
+Tried tryOut(const SimWorld& w, const SimBody& b, const SimSettings& s, int first, int second) {
+    RunSim sim(w, b, s);
+    auto done = [&](int survived) {
+        return Tried{survived, sim.coins() + kPowerUpWorth * sim.powerUps()};
+    };
+    for (int step = 1; step <= kHorizon; ++step) {
+        bool key = step == 1 && (first == 0 || second == 0);
+        bool swipe = step == first || step == second;
+        switch (sim.step(key, swipe)) {
+            case SimEnd::Running:
+                break;
+            case SimEnd::Home:
+                return done(kHome);
+            default:
+                return done(step);
+        }
+    }
+    return done(kHorizon);
+}
+
+int tryPlan(const SimWorld& w, const SimBody& b, const SimSettings& s, int first, int second) {
+    return tryOut(w, b, s, first, second).survived;
+}
+
+// Something to pick up ahead that running on leaves behind.
+bool worthAJump(const SimWorld& w, const SimBody& b, int baseGain) {
+    int ahead = 0;
+    float x = b.box.max.x, top = b.box.max.y;
+    for (const Box2& c : w.coins)
+        if (c.min.x > x && c.min.x < x + kGreedReach && c.min.y > top) ++ahead;
+    for (const SimSolid& p : w.solids)
+        if ((p.kind == SolidKind::Star || p.kind == SolidKind::PowerUp) && p.box.min.x > x &&
+            p.box.min.x < x + kGreedReach)
+            ahead += kPowerUpWorth;
+    return ahead > 0 && ahead + baseGain >= kGreedFrom;
+}
+
+struct Window {
+    int best = 0, from = kNone, to = kNone;
+    int centre() const { return (from + to) / 2; }
+};
+
+// The first run of moments whose best plan survives longest.
+Window window(const std::vector<int>& survival, int offset) {
+    Window w;
+    for (int v : survival)
+        w.best = std::max(w.best, v);
+    for (size_t i = 0; i < survival.size(); ++i) {
+        if (survival[i] == w.best) {
+            if (w.from == kNone) w.from = int(i) + offset;
+            w.to = int(i) + offset;
+        } else if (w.from != kNone) {
+            break;
+        }
+    }
+    return w;
+}
+}  // namespace
+
+int Autoplayer::survival(const SimWorld& w, const SimBody& b, const SimSettings& s, int first,
+                         int second) {
+    return tryPlan(w, b, s, first, second);
+}
+
+std::string toJsonLine(const PlayResult& r) {
+    nlohmann::ordered_json j = {{"level", r.level},
+                                {"completed", r.completed},
+                                {"deaths", r.deaths},
+                                {"coins", r.coins},
+                                {"seconds", std::round(r.seconds * 100) / 100},
+                                {"frames", r.frames}};
+    return j.dump();
+}
+
+Autoplayer& Autoplayer::of(engine::Engine& e) {
+    if (auto* a = e.service<Autoplayer>()) return *a;
+    auto a = std::make_shared<Autoplayer>(e);
+    e.provide<Autoplayer>(a);
+    e.addHook(engine::Phase::EndOfFrame, [p = a.get()] { p->endOfFrame(); });
+    return *a;
+}
+
+Autoplayer::Autoplayer(engine::Engine& e) : e_(e) {}
+
+void Autoplayer::setEnabled(bool on) {
+    enabled_ = on;
+    tapStage_ = 0;
+    if (!on && down_) endSwipe();
+    swipeEffect_.reset();
+}
+
+int Autoplayer::coinsGained() const {
+    return store::coin - coinsAtStart_;
+}
+
+double Autoplayer::runSeconds() const {
+    int64_t end = endFrame_ >= 0 ? endFrame_ : frame_;
+    return started_ ? double(end - startFrame_) * engine::Time::kHeadlessFrame : 0;
+}
+
+void Autoplayer::newRun(runner::RunnerCore* r) {
+    runner_ = r;
+    scene_ = e_.activeScene();
+    started_ = completed_ = false;
+    deaths_ = 0;
+    endFrame_ = -1;
+    tapStage_ = 0;
+    swipeEffect_.reset();
+    path_.clear();
+    jumps_.clear();
+}
+
+void Autoplayer::endOfFrame() {
+    ++frame_;
+    engine::GameObject* c = e_.find("character");
+    auto* r = c ? c->get<runner::RunnerCore>() : nullptr;
+    if (r != runner_ || e_.activeScene() != scene_) newRun(r);
+    if (!r || !r->sprite_tap) return;  // not started yet
+    watch(*r);
+    if (enabled_) drive(*r);
+}
+
+void Autoplayer::watch(runner::RunnerCore& r) {
+    const bool playing = r.gamestate == runner::RunnerCore::PLAY;
+    if (playing && !started_) {
+        started_ = true;
+        startFrame_ = frame_;
+        coinsAtStart_ = store::coin;
+    }
+    if (!started_) return;
+    engine::Vec3 p = r.transform().position();
+    if (playing) path_.push_back({p.x, p.y});
+    if (!completed_ && r.sprite_nextLevel->activeSelf()) {
+        completed_ = true;
+        endFrame_ = frame_;
+    }
+    // A death leaves the run state; only the goal and the pause button do so otherwise.
+    bool dead = !playing && !completed_ && r.counter == 0 && !r.sprite_tap->activeSelf() &&
+                !r.sprit_exit->activeSelf();
+    if (dead && endFrame_ < 0) {
+        ++deaths_;
+        endFrame_ = frame_;
+    }
+    if (playing && endFrame_ >= 0 && !completed_) endFrame_ = -1;  // a continue
+}
+
+void Autoplayer::tap() {
+    Vec2 c{e_.screen().width / 2.0f, e_.screen().height / 2.0f};
+    e_.input().queueTouch(0, tapStage_ == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Ended,
+                          c);
+    tapStage_ = tapStage_ == 0 ? 1 : 0;
+}
+
+void Autoplayer::press() {
+    e_.input().queueButton("Jump", true);
+    e_.input().queueButton("Jump", false);
+}
+
+void Autoplayer::beginSwipe() {
+    Vec2 c{e_.screen().width / 2.0f, e_.screen().height * 0.4f};
+    e_.input().queueTouch(0, engine::TouchPhase::Began, c);
+    down_ = true;
+}
+
+void Autoplayer::endSwipe() {
+    Vec2 c{e_.screen().width / 2.0f, e_.screen().height * 0.4f + kSwipeRise};
+    e_.input().queueTouch(0, engine::TouchPhase::Ended, c);
+    down_ = false;
+}
+
+SimWorld Autoplayer::snapshot(runner::RunnerCore& r) const {
+    SimWorld w;
+    auto& physics = e_.require<engine::PhysicsWorld>();
+    Box2 me = r.character->bounds();
+    Box2 region{{me.min.x - kBehind, -40}, {me.max.x + kAhead, 40}};
+    engine::Nearby near;
+    physics.gather(region, {.layer = r.gameObject().layer(), .ignore = &r.gameObject()}, near);
+    for (size_t i = 0; i < near.solids.size(); ++i) {
+        engine::GameObject& o = near.solids[i].collider->gameObject();
+        SimSolid s{near.solidBoxes[i], kindOf(o.tag())};
+        if (s.kind == SolidKind::Killer) s.box = reachOf(e_, o, s.box);
+        w.solids.push_back(s);
+    }
+    w.coins = near.triggerBoxes;
+    return w;
+}
+
+void Autoplayer::drive(runner::RunnerCore& r) {
+    if (down_) endSwipe();
+    if (r.sprite_tap->activeSelf()) {
+        if (r.gamestate != runner::RunnerCore::PLAY && !r.sprite_replay->activeSelf()) tap();
+        return;
+    }
+    tapStage_ = 0;
+    if (r.gamestate != runner::RunnerCore::PLAY) return;
+
+    SimBody b;
+    b.box = r.character->bounds();
+    b.vy = r.moveDirection.y;
+    b.playerState = r.playerState;
+    b.flags = r.character->collisionFlags();
+    b.starLeft = r.starPower ? std::max(0.0f, r.starPowerTimeLimit - r.currentTime) : 0;
+    SimSettings s;
+    s.runSpeed = r.moveDirection.x;
+    s.skin = r.character->skinWidth;
+    s.stepOffset = r.character->stepOffset;
+    const SimWorld w = snapshot(r);
+
+    // A swipe under way jumps after the coming move.
+    const int pending = swipeEffect_ && *swipeEffect_ == frame_ + 1 ? 1 : kNone;
+    if (swipeEffect_ && *swipeEffect_ <= frame_) swipeEffect_.reset();
+    const Tried baseRun = tryOut(w, b, s, pending, kNone);
+    const int base = baseRun.survived;
+    if (base >= kHorizon) {
+        if (pending == kNone && b.playerState == runner::RunnerCore::RUNNING && b.grounded() &&
+            worthAJump(w, b, baseRun.gain))
+            jumpFor(w, b, s, baseRun.gain);
+        return;
+    }
+
+    const bool canFirst =
+        pending == kNone && b.playerState == runner::RunnerCore::RUNNING && b.grounded();
+    const bool canSecond = b.playerState == runner::RunnerCore::LOWER_JUMP || pending != kNone;
+    if (canFirst) {
+        std::vector<int> survival;
+        // A jump has to come before the run without it fails.
+        for (int t = 0; t <= std::min(kLatestFirst, base - 1); ++t) {
+            int v = tryPlan(w, b, s, t, kNone);
+            for (int t2 = t + kSecondFrom; v < kHorizon && t2 <= t + kSecondTo; t2 += kSecondStride)
+                v = std::max(v, tryPlan(w, b, s, t, t2));
+            survival.push_back(v);
+        }
+        Window win = window(survival, 0);
+        if (win.best <= base) return;
+        int t = win.centre();
+        if (t <= 2 && win.from <= 2 && win.to >= 2) {
+            beginSwipe();
+            swipeEffect_ = frame_ + 2;
+            jumps_.push_back(path_.empty() ? Vec2{} : path_.back());
+        } else if (t <= 0) {
+            press();
+            jumps_.push_back(path_.empty() ? Vec2{} : path_.back());
+        }
+    } else if (canSecond) {
+        const int from = pending == kNone ? 0 : 2;
+        std::vector<int> survival;
+        for (int t2 = from; t2 <= std::min(kLatestSecond, base - 1); ++t2)
+            survival.push_back(tryPlan(w, b, s, pending, t2));
+        Window win = window(survival, from);
+        if (win.best <= base || win.centre() > 0) return;
+        press();
+        jumps_.push_back(path_.empty() ? Vec2{} : path_.back());
+    }
+}
+
+void Autoplayer::jumpFor(const SimWorld& w, const SimBody& b, const SimSettings& s, int baseGain) {
+    // Only plans that stay as safe as running on; the best pick-up among them.
+    std::vector<int> gain;
+    for (int t = 0; t <= kLatestFirst; t += 1) {
+        int best = -1;
+        for (int t2 = kNone; t2 <= t + kSecondTo;
+             t2 = t2 == kNone ? t + kSecondFrom : t2 + kSecondStride) {
+            Tried r = tryOut(w, b, s, t, t2);
+            if (r.survived >= kHorizon) best = std::max(best, r.gain);
+        }
+        gain.push_back(best);
+    }
+    Window win = window(gain, 0);
+    if (win.best < baseGain + kGreedFrom) return;
+    if (win.centre() <= 2 && win.from <= 2 && win.to >= 2) {
+        beginSwipe();
+        swipeEffect_ = frame_ + 2;
+        jumps_.push_back(path_.empty() ? Vec2{} : path_.back());
+    } else if (win.centre() <= 0) {
+        press();
+        jumps_.push_back(path_.empty() ? Vec2{} : path_.back());
+    }
+}
+
+PlayResult playLevel(Game& game, double giveUpSeconds, const std::function<void()>& everyFrame) {
+    auto& e = game.engine();
+    Autoplayer& a = Autoplayer::of(e);
+    a.setEnabled(true);
+    PlayResult res;
+    const int64_t limit = int64_t(giveUpSeconds / engine::Time::kHeadlessFrame);
+    // A run that has stopped getting anywhere (pushing against a wall) is given up early.
+    const int64_t stall = int64_t(kStallSeconds / engine::Time::kHeadlessFrame);
+    int64_t f = 0, lastGain = 0;
+    float farthest = -1e9f;
+    for (; f < limit && !e.quitRequested(); ++f) {
+        game.frame();
+        if (everyFrame) everyFrame();
+        if (a.completed() || a.deaths() > 0) break;
+        if (!a.path().empty() && a.path().back().x > farthest + 0.5f) {
+            farthest = a.path().back().x;
+            lastGain = f;
+        }
+        if (a.started() && f - lastGain > stall) break;
+    }
+    res.level = Main::gameLevel;
+    res.completed = a.completed() && a.deaths() == 0;
+    res.deaths = a.deaths();
+    res.coins = a.coinsGained();
+    res.seconds = a.runSeconds();
+    res.frames = f + 1;
+    return res;
+}
+
+}  // namespace app

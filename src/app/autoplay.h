@@ -1,0 +1,106 @@
+#pragma once
+// The autoplayer: plays a base-world level with the inputs a player has. It taps the tap-to-run
+// page, then before every frame looks at the colliders ahead, tries jump plans on a small model
+// of the runner (RunSim) and swipes (first jumps) or presses "Jump" (second jumps) when the
+// best plan says so, in the middle of the window of safe moments.
+//
+// It lives as an engine service and works at the end of every frame, in a window as headless,
+// inside any script ("autoplay on"), across scene loads.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/run_sim.h"
+#include "platform/core/math.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+namespace runner {
+class RunnerCore;
+}
+
+namespace app {
+
+class Game;
+
+// Where an animated obstacle can be: its box grown by the reach of the position curves of its
+// clips and of its ancestors' clips (a fireball thrown from a bobbing dragon).
+engine::Box2 reachOf(engine::Engine& e, engine::GameObject& o, engine::Box2 box);
+
+struct PlayResult {
+    int level = 0;
+    bool completed = false;
+    int deaths = 0;
+    int coins = 0;       // what the run added to the coin count (coins, defeats, the gun)
+    double seconds = 0;  // run time from the tap to the end
+    int64_t frames = 0;
+};
+std::string toJsonLine(const PlayResult& r);
+
+class Autoplayer {
+  public:
+    // The engine's autoplayer, made and hooked to the end of every frame on first use.
+    static Autoplayer& of(engine::Engine& e);
+    explicit Autoplayer(engine::Engine& e);
+    Autoplayer(const Autoplayer&) = delete;
+    Autoplayer& operator=(const Autoplayer&) = delete;
+
+    // On: takes over the inputs from the next frame.
+    void setEnabled(bool on);
+    bool enabled() const { return enabled_; }
+
+    // The current run (a scene load starts a new one).
+    bool started() const { return started_; }
+    bool completed() const { return completed_; }
+    int deaths() const { return deaths_; }
+    int coinsGained() const;
+    double runSeconds() const;
+    // The character's world positions, one a frame from the tap on.
+    const std::vector<engine::Vec2>& path() const { return path_; }
+    // Jumps made: the character's position at each.
+    const std::vector<engine::Vec2>& jumps() const { return jumps_; }
+
+    // The look-ahead, for tests: frames survived (up to 100; more when the goal is reached)
+    // by a plan whose jumps take effect after the moves of steps `first` and `second` (0: the
+    // jump key before the first move; -1: no such jump).
+    static int survival(const SimWorld& w, const SimBody& b, const SimSettings& s, int first,
+                        int second);
+
+  private:
+    void endOfFrame();
+    void newRun(runner::RunnerCore* r);
+    void watch(runner::RunnerCore& r);
+    void drive(runner::RunnerCore& r);
+    SimWorld snapshot(runner::RunnerCore& r) const;
+    void jumpFor(const SimWorld& w, const SimBody& b, const SimSettings& s, int baseGain);
+    void tap();
+    void press();
+    void beginSwipe();
+    void endSwipe();
+
+    engine::Engine& e_;
+    bool enabled_ = false;
+    runner::RunnerCore* runner_ = nullptr;
+    std::string scene_;
+    int64_t frame_ = 0;
+    bool started_ = false, completed_ = false, down_ = false;
+    int deaths_ = 0;
+    int coinsAtStart_ = 0;
+    int64_t startFrame_ = 0, endFrame_ = -1;
+    int tapStage_ = 0;
+    std::optional<int64_t> swipeEffect_;  // frame in which a started swipe jumps
+    std::vector<engine::Vec2> path_, jumps_;
+};
+
+// Plays the level of the loaded scene to its goal, a death or `giveUpSeconds` of game time;
+// calls `everyFrame` after each frame.
+PlayResult playLevel(Game& game, double giveUpSeconds,
+                     const std::function<void()>& everyFrame = {});
+
+}  // namespace app
