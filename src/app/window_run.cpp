@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "app/autoplay.h"
 #include "app/game.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/config.h"
@@ -146,6 +147,8 @@ int runWindowed(const Options& options) {
         std::cerr << "plimbo: " << err.what() << "\n";
         return 1;
     }
+    // A demo a person can watch: the autoplayer plays with the player's inputs.
+    if (o.autoplay) Autoplayer::of(e).setEnabled(true);
     int64_t frames = 0;
     while (!e.quitRequested()) {
         fe->pumpEvents(e);
