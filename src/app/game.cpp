@@ -6,6 +6,7 @@
 
 #include "ads/ads.h"
 #include "frontend/frontend.h"
+#include "leaderboard/leaderboard.h"
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/keep_alive.h"
@@ -60,6 +61,7 @@ void registerEverything() {
     frontend::registerTypes();
     runner::registerTypes();
     ads::registerTypes();
+    leaderboard::registerTypes();
 }
 
 Game::Game(const Options& options) : options_(options) {

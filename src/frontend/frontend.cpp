@@ -3,6 +3,7 @@
 #include "frontend/Main.h"
 #include "frontend/SoundHandler.h"
 #include "frontend/StoreManagerScript.h"
+#include "frontend/StoreScript.h"
 #include "frontend/vostrel_engine.h"
 #include "frontend/store.h"
 #include "platform/core/registry.h"
@@ -17,6 +18,7 @@ void registerTypes() {
     r.add<store>("store");
     r.add<Main>("Main");
     r.add<SoundHandler>("SoundHandler");
+    r.add<StoreScript>("StoreScript");
 
     auto& s = engine::Statics::instance();
     s.add("Main.gameLevel", &Main::gameLevel);
