@@ -44,15 +44,18 @@ GameObject* descendant(GameObject* root, const std::string& name) {
 }
 
 template <class Widget>
-GameObject* requireWidget(GameObject* within, const std::string& name) {
-    GameObject* o = descendant(within, name);
-    if (!o)
-        throw std::runtime_error("StoreScript on \"UI Root\": no object \"" + name + "\" in \"" +
-                                 within->path() + "\"");
+GameObject* withWidget(GameObject* o) {
     if (!o->get<Widget>())
-        throw std::runtime_error("StoreScript on \"UI Root\": \"" + o->path() + "\" has no " +
+        throw std::runtime_error("\"" + o->path() + "\" has no " +
                                  (std::is_same_v<Widget, engine::Label> ? "Label" : "UISprite"));
     return o;
+}
+
+template <class Widget>
+GameObject* requireWidget(GameObject* within, const std::string& name) {
+    GameObject* o = descendant(within, name);
+    if (!o) throw std::runtime_error("no object \"" + name + "\" in \"" + within->path() + "\"");
+    return withWidget<Widget>(o);
 }
 
 void setText(GameObject* o, const std::string& text) {
@@ -107,11 +110,9 @@ void StoreScript::start() {
     Panel_TransactionFailedScreen = &requireObject("Panel_TransactionFailedScreen");
     ScrollView = requireObject("StoreBg").child("Scroll View/StoreSetParent");
     if (!ScrollView)
-        throw std::runtime_error(
-            "StoreScript on \"UI Root\": no \"Scroll View/StoreSetParent\" under \"StoreBg\"");
+        throw std::runtime_error("no \"Scroll View/StoreSetParent\" under \"StoreBg\"");
     UIRoot = &requireObject("UI Root");
-    Transactiontext = &requireObject("Transactiontext");
-    requireComponent<engine::Label>(*Transactiontext);
+    Transactiontext = withWidget<engine::Label>(&requireObject("Transactiontext"));
 
     InitArray();
     RealCoinsSetInit();

@@ -1,5 +1,7 @@
 #include "leaderboard/SubmitScoreUI.h"
 
+#include <stdexcept>
+
 #include "frontend/store.h"
 #include "leaderboard/player_name.h"
 #include "leaderboard/record_date.h"
@@ -89,9 +91,11 @@ void SubmitScoreUI::start() {
     Panel_Score = &requireObject("Panel - SubmitBoard");
     OkName = &requireObject("OkName");
     nameHint_ = findObject("NameHint");
-    requireComponent<engine::UISprite>(*Character);
+    if (!Character->get<engine::UISprite>())
+        throw std::runtime_error("\"" + Character->path() + "\" has no UISprite");
     for (GameObject* o : {ScoreText, NameText, DefaultNameText, NoticeBoardText})
-        requireComponent<engine::Label>(*o);
+        if (!o->get<engine::Label>())
+            throw std::runtime_error("\"" + o->path() + "\" has no Label");
     bound_ = true;
 
     IconId = std::to_string(engine().random().range(1, kIcons + 1));
