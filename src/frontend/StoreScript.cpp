@@ -122,9 +122,7 @@ void StoreScript::start() {
 
     TotalCoinStatusPrice = Panel_StoreScreen->child("Window/TotalCoinStatusPrice");
     if (!TotalCoinStatusPrice || !TotalCoinStatusPrice->get<engine::Label>())
-        throw std::runtime_error(
-            "StoreScript on \"UI Root\": no label "
-            "\"Panel_StoreScreen/Window/TotalCoinStatusPrice\"");
+        throw std::runtime_error("no label \"Panel_StoreScreen/Window/TotalCoinStatusPrice\"");
     bound_ = true;
     showBalance();
 
@@ -185,9 +183,9 @@ void StoreScript::InitRowObjects() {
                 const engine::ComponentType* type = engine::Registry::instance().of(*this);
                 const engine::HandlerInfo* h = type ? type->handler(call.handlerName()) : nullptr;
                 if (!h)
-                    throw std::runtime_error(
-                        "StoreScript: the row button \"" + b->gameObject().path() + "\" calls \"" +
-                        call.handlerName() + "\", which the store does not have");
+                    throw std::runtime_error("the row button \"" + b->gameObject().path() +
+                                             "\" calls \"" + call.handlerName() +
+                                             "\", which the store does not have");
                 call.target = UIRoot;
                 call.component = this;
                 call.handler = h;

@@ -22,7 +22,6 @@ namespace {
 constexpr const char* kSubmitting = "Submitting Score...";
 constexpr const char* kTryLater = "Please try after sometime...";
 constexpr const char* kSubmitted = "Submit Score Successfully!!!";
-constexpr const char* kDefaultScore = "1000";
 constexpr int kIcons = 10;
 constexpr int kStars = 5;
 
