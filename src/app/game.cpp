@@ -6,6 +6,7 @@
 
 #include "ads/ads.h"
 #include "frontend/frontend.h"
+#include "leaderboard/leaderboard.h"
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/keep_alive.h"
@@ -64,6 +65,7 @@ void registerEverything() {
     runner::registerTypes();
     worlds::registerTypes();
     ads::registerTypes();
+    leaderboard::registerTypes();
 }
 
 Game::Game(const Options& options, std::unique_ptr<engine::AudioBackend> audio) : options_(options) {

@@ -5,6 +5,7 @@
 #include "frontend/ScrollText.h"
 #include "frontend/SoundHandler.h"
 #include "frontend/StoreManagerScript.h"
+#include "frontend/StoreScript.h"
 #include "frontend/vostrel_engine.h"
 #include "frontend/store.h"
 #include "platform/core/registry.h"
@@ -22,6 +23,7 @@ void registerTypes() {
     r.add<vostrel_engine>("vostrel_engine");
     r.add<Daily_Bonus_Controller>("Daily_Bonus_Controller");
     r.add<ScrollText>("ScrollText");
+    r.add<StoreScript>("StoreScript");
 
     auto& s = engine::Statics::instance();
     s.add("Main.gameLevel", &Main::gameLevel);

@@ -8,6 +8,7 @@
 #include "frontend/StoreManagerScript.h"
 #include "frontend/progress.h"
 #include "frontend/store.h"
+#include "leaderboard/SubmitScoreUI.h"
 #include "platform/core/engine.h"
 #include "platform/host/host_bridge.h"
 #include "platform/host/host_error.h"
@@ -42,8 +43,14 @@ void RunnerCore::LeaderBoard() {
 }
 
 void RunnerCore::submitPanelStart() {
-    // The submission panel's controller on "UI Root" comes with the online leaderboard; until
-    // a scene has it there is nothing to prepare.
+    // The panel shows this run's coins as the score; a scene without the panel only says so, and
+    // the replay page still shows.
+    GameObject* root = findObject("UI Root");
+    if (auto* panel = root ? root->get<SubmitScoreUI>() : nullptr)
+        panel->SetStart();
+    else
+        engine::log::error(typeName(), ": no SubmitScoreUI on \"UI Root\" in scene \"", engine().activeScene(),
+                           "\"; the submission panel keeps its old score");
 }
 
 void RunnerCore::SetSubmitScore_On() {

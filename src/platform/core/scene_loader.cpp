@@ -22,7 +22,7 @@ const std::set<std::string, std::less<>> kObjectKeys = {
     kFileKey};
 const std::set<std::string, std::less<>> kInstanceKeys = {
     "prefab", "name", "tag", "layer", "active", "position", "rotation", "scale", "children",
-    "components", "overrides"};
+    "components", "overrides", kFileKey};
 const std::set<std::string, std::less<>> kOverrideKeys = {
     "name", "tag", "layer", "active", "position", "rotation", "scale", "components"};
 

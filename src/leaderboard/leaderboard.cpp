@@ -1,0 +1,12 @@
+#include "leaderboard/leaderboard.h"
+
+#include "leaderboard/SubmitScoreUI.h"
+#include "platform/core/registry.h"
+
+namespace leaderboard {
+
+void registerTypes() {
+    engine::Registry::instance().add<SubmitScoreUI>("SubmitScoreUI");
+}
+
+}  // namespace leaderboard

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace leaderboard {
+// Registers the online leaderboard's component types.
+void registerTypes();
+}  // namespace leaderboard

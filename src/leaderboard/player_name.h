@@ -1,0 +1,19 @@
+#pragma once
+// What a leaderboard name may be. The server's answer joins a record's fields with "##" and
+// records with ",", so a name holding "#" or "," (or an empty one, which makes "####") would
+// break the board of every player; names are also kept short enough for a board row.
+
+#include <optional>
+#include <string>
+
+namespace leaderboard {
+
+// The stored name before the player chose one.
+inline constexpr const char* kNoName = "Enter Name";
+inline constexpr int kMaxNameLength = 24;  // characters (UTF-8 code points)
+inline constexpr const char* kNameForbidden = "#,";
+
+// Why the name cannot go to the leaderboard, or nothing when it can.
+std::optional<std::string> nameProblem(const std::string& name);
+
+}  // namespace leaderboard
