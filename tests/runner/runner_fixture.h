@@ -44,9 +44,13 @@ class RunnerTest : public ::testing::Test {
     // Writes the scene, starts the game on "1stScene" at the level (0: none, the scene keeps its
     // own layout) and runs the first frame, in which every component starts.
     void launch(int level = 0);
-    // Starts the game on another scene of the assets folder (written with writeScene).
-    void launchScene(const std::string& name);
+    // Starts the game on another scene of the assets folder (written with writeScene), at the
+    // level (0: none).
+    void launchScene(const std::string& name, int level = 0);
     void writeScene(const std::string& name, const json& scene);
+    // A clip of the test's own in the assets folder, in place of a shipped one of that name.
+    void writeClip(const std::string& name, const json& clip);
+    bool shippedClip(const std::string& name) const;
 
     // Ends the game and removes the test's folders (also called by the destructor); for a child
     // process that leaves by exit().
