@@ -42,6 +42,11 @@ std::string worldName(const ::testing::TestParamInfo<WorldId>& i);
 // Clips the world's objects play that the game does not ship yet; the fixture writes its own.
 const std::vector<std::string>& worldClips();
 
+// Where WorldTest::spread() puts platform n (0 for A).
+inline float spreadX(int platform) {
+    return 10000 + 1000.0f * float(platform);
+}
+
 // The world's scene, to edit before launchWorld().
 json worldScene(WorldId w);
 // An obstacle as the world scenes have them: Obstacle layer, a collider, clips, a "visual".
@@ -75,7 +80,6 @@ class WorldTest : public runnertest::RunnerTest {
     void setLocalX(const std::string& name, float x);
     // Every platform of the world far ahead at spreadX (A 10000, B 11000, ...).
     void spread();
-    static float spreadX(int platform) { return 10000 + 1000.0f * float(platform); }
     bool playing(const std::string& object, const std::string& clip);
     int backgroundRoutines() { return int(e().scheduler().routineCount()); }
     std::vector<int> storedLevels();
