@@ -2,6 +2,7 @@
 // panel and the replay page), continuing for two hearts, reaching the goal (the unlock), and
 // where each button of the pages leads.
 
+#include "frontend/progress.h"
 #include "frontend/Main.h"
 #include "frontend/SoundHandler.h"
 #include "frontend/store.h"
@@ -164,6 +165,12 @@ class Goal : public Progress, public ::testing::WithParamInterface<GoalCase> {};
 TEST_P(Goal, OpensTheNextLevelAtOnceAndShowsTheNextLevelPage) {
     const GoalCase& c = GetParam();
     launchWorld(c.world, c.level);
+    // Stored progress: levels 1 to the current one open.
+    std::vector<int> open = progress::freshLevelArray();
+    for (int k = 0; k < c.level; ++k)
+        open[size_t(k)] = 1;
+    progress::writeLevelArray(e().require<engine::Settings>(), open);
+    Main::LevelArray = open;
     rc().tapToRun();
     rc().gunPower = true;
     obj("btn_fire").setActive(true);
@@ -178,14 +185,12 @@ TEST_P(Goal, OpensTheNextLevelAtOnceAndShowsTheNextLevelPage) {
     EXPECT_TRUE(SoundHandler::isLevelCompleted);
     EXPECT_EQ(obj("UI Root/nextLevelPage/btn_nextLevel").activeSelf(), c.nextButton)
         << "the next button";
-    const std::vector<int> levels = storedLevels();
-    if (c.unlocks) {
-        ASSERT_EQ(levels.size(), 25u) << "the unlock table is stored at the goal";
-        EXPECT_NE(levels[size_t(c.level)], 0) << "level " << c.level + 1 << " opens";
-        EXPECT_NE(levels[0], 0) << "level 1 stays open";
-    } else {
-        EXPECT_TRUE(levels.empty()) << "the goal of the last level leaves the stored table alone";
-    }
+    std::vector<int> want = open;
+    if (c.unlocks) want[size_t(c.level)] = 1;
+    EXPECT_EQ(storedLevels(), want)
+        << (c.unlocks ? "the next level opens and is stored at the goal"
+                      : "the goal of the last level leaves the stored table alone");
+    EXPECT_EQ(Main::LevelArray, want);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 
 #include "platform/core/statics.h"
 #include "runner/RunStates.h"
+#include "runner/currentWorld.h"
 #include "world_fixture.h"
 
 namespace worldtest {
@@ -44,6 +45,14 @@ TEST_P(StartUp, RunStateMotionStateAndSwipeAreTheWorldsOwnStatics) {
     for (auto& s : runner::runStates())
         EXPECT_TRUE(s.world == me || s.state->DifferencePosition.y == 0)
             << s.world << ".DifferencePosition";
+}
+
+TEST_P(StartUp, OtherComponentsReachThisRunnerByTheLevel) {
+    const WorldInfo& w = worldInfo(GetParam());
+    for (int level = w.firstLevel; level <= w.lastLevel; ++level) {
+        launchWorld(GetParam(), level);
+        EXPECT_EQ(runner::currentWorld(e()), &rc()) << "level " << level;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, StartUp, ::testing::ValuesIn(allWorlds()), worldName);
@@ -253,6 +262,43 @@ TEST_P(ForeignLevel, LeavesEveryObjectWhereTheSceneHasIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, ForeignLevel, ::testing::ValuesIn(allWorlds()), worldName);
+
+}  // namespace
+}  // namespace worldtest
+
+namespace worldtest {
+namespace {
+
+// The coins spin while the run of any of the five runners is in play: their run states are
+// statics that outlive the scenes.
+class CoinSpin : public WorldTest, public ::testing::WithParamInterface<const char*> {
+  protected:
+    float turn() {
+        const engine::Vec3 before = obj("coin").transform().rotation().eulerAngles();
+        frames(1);
+        return obj("coin").transform().rotation().eulerAngles().y - before.y;
+    }
+};
+
+TEST_P(CoinSpin, TurnsWhileThisRunnersRunIsInPlayThoughItsSceneIsGone) {
+    writeScene("Coins",
+               {{"objects", json::array({{{"prefab", "Coin"}, {"position", {0, 0, 0}}}})}});
+    launchScene("Coins");
+    auto& statics = engine::Statics::instance();
+    for (auto& s : runner::runStates())
+        statics.set(s.world + ".gamestate", RC::PAUSE);
+    EXPECT_EQ(turn(), 0) << "every run paused";
+    statics.set(std::string(GetParam()) + ".gamestate", RC::PLAY);
+    EXPECT_NEAR(turn(), 2.3 / 60 * 180 / 3.14159265, 1e-3)
+        << "2.3 radians a second about the up axis";
+    statics.set(std::string(GetParam()) + ".gamestate", RC::OVER);
+    EXPECT_EQ(turn(), 0) << "every run over or paused";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runners, CoinSpin,
+                         ::testing::Values("moveCharacter", "snowScript", "rainingmode",
+                                           "nightmode", "beachMode"),
+                         [](const auto& i) { return std::string(i.param); });
 
 }  // namespace
 }  // namespace worldtest
