@@ -128,22 +128,36 @@ json baseScene() {
         {"children", json::array({visualChild()})}};
     objs.push_back(
         {{"name", "Dragon"}, {"position", {3000, 0, 0}}, {"children", {dragon, fireball}}});
+    addRunnerObjects(objs, "home", {10000, -8.2225f}, "moveCharacter");
+    return {{"objects", objs}};
+}
+
+void addRunnerObjects(json& objs, const std::string& goal, engine::Vec2 goalAt,
+                      const std::string& runner) {
     objs.push_back({{"prefab", "PowerUp_gun"}, {"position", {9000, 50, 0}}});
     objs.push_back({{"prefab", "PowerUp_heart"}, {"position", {9100, 50, 0}}});
     objs.push_back({{"prefab", "PowerUp_star"}, {"position", {9200, 50, 0}}});
     objs.push_back(
         {{"name", "parent_home"},
-         {"position", {10000, -8.2225, 0}},
+         {"position", {goalAt.x, goalAt.y, 0}},
          {"children",
           json::array(
-              {{{"name", "home"},
+              {{{"name", goal},
                 {"tag", "home"},
                 {"components", json::array({{{"type", "BoxCollider"}, {"size", {2, 4}}}})}}})}});
     objs.push_back({{"prefab", "Character"},
                     {"position", {0, kStandY, 0}},
-                    {"components", json::array({{{"type", "moveCharacter"}}})}});
+                    {"components", json::array({{{"type", runner}}})}});
     objs.push_back({{"prefab", "WorldUI"}});
-    return {{"objects", objs}};
+}
+
+void RunnerTest::runOnAndLeave() {
+    frames(5);
+    drive("key back");
+    drive("suspend");
+    frames(5);
+    cleanUp();
+    std::exit(0);
 }
 
 json& node(json& scene, const std::string& name) {

@@ -30,6 +30,11 @@ constexpr float kFrame = 1.0f / 60;
 
 // The base scene as JSON, for tests to edit before launch().
 json baseScene();
+// What every runner's scene has besides its track: the three power-ups far away, the goal group
+// "parent_home" with its goal (tagged "home") at goalAt, the character with the runner component
+// standing at x 0, and the shared pages (WorldUI, the last object).
+void addRunnerObjects(json& objs, const std::string& goal, engine::Vec2 goalAt,
+                      const std::string& runner);
 // The object called name anywhere in the scene tree; fails the test when there is none.
 json& node(json& scene, const std::string& name);
 // A solid block (Default layer) with its box centre at (x, y).
@@ -52,6 +57,9 @@ class RunnerTest : public ::testing::Test {
     void writeClip(const std::string& name, const json& clip);
     bool shippedClip(const std::string& name) const;
 
+    // For a child process after a broken start: later frames, with input and app events that
+    // reach the runner's other callbacks, then exit(0) unless something crashed.
+    [[noreturn]] void runOnAndLeave();
     // Ends the game and removes the test's folders (also called by the destructor); for a child
     // process that leaves by exit().
     void cleanUp();

@@ -97,6 +97,22 @@ class Recycling : public WorldTest {
         else
             EXPECT_FALSE(a->isPlaying()) << obstacle << ": this reset plays no clip";
     }
+    // A frame with the target behind the camera by exactly `behind`, in which it must stay at
+    // x 0, and one with it behind by more.
+    void passBehind(const std::string& target, float behind) {
+        placeView(behind);
+        frames(1);
+        EXPECT_EQ(localX(target), 0) << "behind by exactly " << behind << " is not behind by more";
+        placeView(behind + 0.5f);
+        frames(1);
+    }
+    // The platforms spread far ahead, every gap farther still.
+    void clearAhead(W w, int level) {
+        launchWorld(w, level);
+        spread();
+        for (auto& g : world().gaps)
+            setLocalX(g, 90000);
+    }
     int letter(char c) { return c - 'A'; }
     const std::string& platformName(char c) { return world().platforms[size_t(letter(c))]; }
     const std::string& gapName(char c) { return world().gaps[size_t(letter(c))]; }
@@ -126,12 +142,7 @@ TEST_P(PlatformRule, ReusesThePlatformStrictlyBehindAtReferencePlusOffsetWithIts
     for (auto& o : r.untouched)
         wreck(o);
 
-    placeView(r.behind);
-    frames(1);
-    EXPECT_EQ(localX(target), 0) << "behind by exactly " << r.behind << " is not behind by more";
-
-    placeView(r.behind + 0.5f);
-    frames(1);
+    passBehind(target, r.behind);
     Vec3 p = obj(target).transform().localPosition();
     EXPECT_FLOAT_EQ(p.x, spreadX(letter(r.ref)) + r.offset);
     EXPECT_FLOAT_EQ(p.y, -11);
@@ -226,21 +237,13 @@ class GapRule : public Recycling, public ::testing::WithParamInterface<GapRuleCa
 
 TEST_P(GapRule, MovesTheGapStrictlyBehindByItsLocalXToPlatformPlusOffset) {
     const GapRuleCase& r = GetParam();
-    launchWorld(r.world, r.level);
-    spread();
-    for (auto& g : world().gaps)
-        setLocalX(g, 90000);
+    clearAhead(r.world, r.level);
     const std::string& target = gapName(r.gap);
     // Under a parent off the origin: the rule reads the gap's local x, not its world x.
     obj(target).setParent(&obj("floor"), false);
     obj(target).transform().setLocalPosition({0, -7, 0.25f});
 
-    placeView(r.behind);
-    frames(1);
-    EXPECT_EQ(localX(target), 0) << "behind by exactly " << r.behind << " is not behind by more";
-
-    placeView(r.behind + 0.5f);
-    frames(1);
+    passBehind(target, r.behind);
     Vec3 p = obj(target).transform().localPosition();
     EXPECT_FLOAT_EQ(p.x, spreadX(letter(r.ref)) + r.offset);
     EXPECT_FLOAT_EQ(p.y, -7) << "a gap keeps its local y";
@@ -344,10 +347,7 @@ class SameFrame : public Recycling, public ::testing::WithParamInterface<SameFra
 
 TEST_P(SameFrame, GapFollowsThePlatformsXStoredBeforeItsReuse) {
     const SameFrameCase& c = GetParam();
-    launchWorld(c.world, c.level);
-    spread();
-    for (auto& g : world().gaps)
-        setLocalX(g, 90000);
+    clearAhead(c.world, c.level);
     setLocalX(platformName(c.platform), 0);
     setLocalX(gapName(c.gap), 0);
     placeView(c.camera);
@@ -389,12 +389,7 @@ TEST_P(Chain, MovesTheObjectStrictlyBehindToItsReferencePlusOffset) {
     setLocalX(target, 0);
     const Vec3 before = obj(target).transform().localPosition();
 
-    placeView(c.behind);
-    frames(1);
-    EXPECT_EQ(localX(target), 0) << "behind by exactly " << c.behind << " is not behind by more";
-
-    placeView(c.behind + 0.5f);
-    frames(1);
+    passBehind(target, c.behind);
     Vec3 p = obj(target).transform().localPosition();
     EXPECT_FLOAT_EQ(p.x, 90000 + 100.0f * float(c.ref) + c.offset);
     EXPECT_EQ(p.y, before.y) << "keeps its own local y";
@@ -479,10 +474,7 @@ class Zone : public Recycling, public ::testing::WithParamInterface<ZoneCase> {}
 
 TEST_P(Zone, BeforeTheGoalSomeRulesStop) {
     const ZoneCase& c = GetParam();
-    launchWorld(c.world, c.level);
-    spread();
-    for (auto& g : world().gaps)
-        setLocalX(g, 90000);
+    clearAhead(c.world, c.level);
     for (auto* chain : {&kPanels, &kClouds, &kFog, &kRainMountains})
         for (auto& o : *chain)
             if (e().find(o)) setLocalX(o, 90000);

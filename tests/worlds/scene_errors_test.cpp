@@ -41,13 +41,7 @@ TEST_P(MissingObject, IsAClearErrorAtTheStartAndNeverACrashLater) {
     EXPECT_EXIT(
         {
             launchWorld(c.world, level);
-            // Later frames, with input and app events that reach the runner's other callbacks.
-            frames(5);
-            drive("key back");
-            drive("suspend");
-            frames(5);
-            cleanUp();
-            std::exit(0);
+            runOnAndLeave();
         },
         ::testing::ExitedWithCode(0), runnerName + ".*'" + c.object + "'")
         << "a " << worldInfo(c.world).scene << " without \"" << c.object

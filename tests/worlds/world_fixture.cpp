@@ -263,28 +263,14 @@ json worldScene(WorldId w) {
                                      : beachObjects();
     for (auto& o : own)
         objs.push_back(o);
-    objs.push_back({{"prefab", "PowerUp_gun"}, {"position", {9000, 50, 0}}});
-    objs.push_back({{"prefab", "PowerUp_heart"}, {"position", {9100, 50, 0}}});
-    objs.push_back({{"prefab", "PowerUp_star"}, {"position", {9200, 50, 0}}});
-    objs.push_back(
-        {{"name", "parent_home"},
-         {"position", {50000, -8, 0}},
-         {"children",
-          json::array(
-              {{{"name", "snow_home"},
-                {"tag", "home"},
-                {"components", json::array({{{"type", "BoxCollider"}, {"size", {2, 4}}}})}}})}});
-    objs.push_back({{"prefab", "Character"},
-                    {"position", {0, kStandY, 0}},
-                    {"components", json::array({{{"type", worldInfo(w).runner}}})}});
-    json ui = {{"prefab", "WorldUI"}};
+    runnertest::addRunnerObjects(objs, "snow_home", {50000, -8}, worldInfo(w).runner);
+    json& ui = objs.back();
     if (w == WorldId::Night || w == WorldId::Beach)
         // These two runners have no mainMenu2: their replay page's menu button calls mainMenu.
         ui["overrides"] = {
             {"replayPage/btn_menu",
              {{"components",
                {{"Button", {{"onClick", {{"target", "character"}, {"handler", "mainMenu"}}}}}}}}}};
-    objs.push_back(ui);
     return {{"objects", objs}};
 }
 
