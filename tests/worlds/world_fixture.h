@@ -81,7 +81,6 @@ class WorldTest : public runnertest::RunnerTest {
     // Every platform of the world far ahead at spreadX (A 10000, B 11000, ...).
     void spread();
     bool playing(const std::string& object, const std::string& clip);
-    int backgroundRoutines() { return int(e().scheduler().routineCount()); }
     std::vector<int> storedLevels();
 
     json wscene;
