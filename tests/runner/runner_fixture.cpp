@@ -128,22 +128,36 @@ json baseScene() {
         {"children", json::array({visualChild()})}};
     objs.push_back(
         {{"name", "Dragon"}, {"position", {3000, 0, 0}}, {"children", {dragon, fireball}}});
+    addRunnerObjects(objs, "home", {10000, -8.2225f}, "moveCharacter");
+    return {{"objects", objs}};
+}
+
+void addRunnerObjects(json& objs, const std::string& goal, engine::Vec2 goalAt,
+                      const std::string& runner) {
     objs.push_back({{"prefab", "PowerUp_gun"}, {"position", {9000, 50, 0}}});
     objs.push_back({{"prefab", "PowerUp_heart"}, {"position", {9100, 50, 0}}});
     objs.push_back({{"prefab", "PowerUp_star"}, {"position", {9200, 50, 0}}});
     objs.push_back(
         {{"name", "parent_home"},
-         {"position", {10000, -8.2225, 0}},
+         {"position", {goalAt.x, goalAt.y, 0}},
          {"children",
           json::array(
-              {{{"name", "home"},
+              {{{"name", goal},
                 {"tag", "home"},
                 {"components", json::array({{{"type", "BoxCollider"}, {"size", {2, 4}}}})}}})}});
     objs.push_back({{"prefab", "Character"},
                     {"position", {0, kStandY, 0}},
-                    {"components", json::array({{{"type", "moveCharacter"}}})}});
+                    {"components", json::array({{{"type", runner}}})}});
     objs.push_back({{"prefab", "WorldUI"}});
-    return {{"objects", objs}};
+}
+
+void RunnerTest::runOnAndLeave() {
+    frames(5);
+    drive("key back");
+    drive("suspend");
+    frames(5);
+    cleanUp();
+    std::exit(0);
 }
 
 json& node(json& scene, const std::string& name) {
@@ -164,8 +178,12 @@ json block(const std::string& name, float x, float y, float w, float h, const st
 
 RunnerTest::RunnerTest() : assets_(makeTempDir("assets")), data_(makeTempDir("data")) {
     const fs::path source = PLIMBO_SOURCE_DATA;
-    for (const char* part : {"project.json", "prefabs", "clips"})
+    for (const char* part : {"project.json", "prefabs"})
         fs::create_symlink(source / part, assets_ / part);
+    // Clips one by one, so that a test can add clips of its own beside them.
+    fs::create_directories(assets_ / "clips");
+    for (auto& clip : fs::directory_iterator(source / "clips"))
+        fs::create_symlink(clip.path(), assets_ / "clips" / clip.path().filename());
     fs::create_directories(assets_ / "scenes");
     // The menu, as far as leaving a world needs it: somewhere to go.
     writeScene("HomeScreen", {{"objects", json::array({plain("menu", 0, 0, 0)})}});
@@ -186,11 +204,22 @@ void RunnerTest::writeScene(const std::string& name, const json& s) {
     std::ofstream(assets_ / "scenes" / (name + ".json")) << s.dump(1);
 }
 
-void RunnerTest::launchScene(const std::string& name) {
+void RunnerTest::writeClip(const std::string& name, const json& clip) {
+    fs::path file = assets_ / "clips" / (name + ".json");
+    fs::remove(file);  // a link to a shipped clip goes, the shipped file stays
+    std::ofstream(file) << clip.dump(1);
+}
+
+bool RunnerTest::shippedClip(const std::string& name) const {
+    return fs::exists(fs::path(PLIMBO_SOURCE_DATA) / "clips" / (name + ".json"));
+}
+
+void RunnerTest::launchScene(const std::string& name, int level) {
     setenv("PLIMBO_ASSETS", assets_.c_str(), 1);
     app::Options o;
     o.headless = true;
     o.dataDir = data_;
+    if (level) o.level = level;
     game_.reset();
     game_ = std::make_unique<app::Game>(o);
     game_->start(name);
@@ -203,15 +232,7 @@ void RunnerTest::launch(int level) {
                            assets_ / "scenes" / "1stScene.json");
     else
         writeScene("1stScene", scene);
-    setenv("PLIMBO_ASSETS", assets_.c_str(), 1);
-    app::Options o;
-    o.headless = true;
-    o.dataDir = data_;
-    if (level) o.level = level;
-    game_.reset();
-    game_ = std::make_unique<app::Game>(o);
-    game_->start("1stScene");
-    game_->frame();
+    launchScene("1stScene", level);
 }
 
 moveCharacter& RunnerTest::mc() {

@@ -30,6 +30,11 @@ constexpr float kFrame = 1.0f / 60;
 
 // The base scene as JSON, for tests to edit before launch().
 json baseScene();
+// What every runner's scene has besides its track: the three power-ups far away, the goal group
+// "parent_home" with its goal (tagged "home") at goalAt, the character with the runner component
+// standing at x 0, and the shared pages (WorldUI, the last object).
+void addRunnerObjects(json& objs, const std::string& goal, engine::Vec2 goalAt,
+                      const std::string& runner);
 // The object called name anywhere in the scene tree; fails the test when there is none.
 json& node(json& scene, const std::string& name);
 // A solid block (Default layer) with its box centre at (x, y).
@@ -44,10 +49,17 @@ class RunnerTest : public ::testing::Test {
     // Writes the scene, starts the game on "1stScene" at the level (0: none, the scene keeps its
     // own layout) and runs the first frame, in which every component starts.
     void launch(int level = 0);
-    // Starts the game on another scene of the assets folder (written with writeScene).
-    void launchScene(const std::string& name);
+    // Starts the game on another scene of the assets folder (written with writeScene), at the
+    // level (0: none).
+    void launchScene(const std::string& name, int level = 0);
     void writeScene(const std::string& name, const json& scene);
+    // A clip of the test's own in the assets folder, in place of a shipped one of that name.
+    void writeClip(const std::string& name, const json& clip);
+    bool shippedClip(const std::string& name) const;
 
+    // For a child process after a broken start: later frames, with input and app events that
+    // reach the runner's other callbacks, then exit(0) unless something crashed.
+    [[noreturn]] void runOnAndLeave();
     // Ends the game and removes the test's folders (also called by the destructor); for a child
     // process that leaves by exit().
     void cleanUp();

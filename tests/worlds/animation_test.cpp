@@ -1,0 +1,205 @@
+// Obstacles that move only while the camera is near them and the run is in play: the yeti, the
+// spider, the robot, the cats, the turtles and scorpions, the octopus; the night backdrop; the
+// cat sound.
+
+#include <algorithm>
+
+#include "frontend/SoundHandler.h"
+#include "platform/anim/animation.h"
+#include "world_fixture.h"
+
+namespace worldtest {
+namespace {
+
+using W = WorldId;
+using RC = runner::RunnerCore;
+constexpr float kCamera = 100;
+
+class Animations : public WorldTest {
+  protected:
+    // The run in play, the camera at kCamera, the probe `d` units behind it (camera x - its x).
+    void at(const std::string& probe, float d) {
+        placeX(probe, kCamera - d);
+        frames(1);
+    }
+    void launchInPlay(W w) {
+        launchWorld(w);
+        play();
+        placeX("Main Camera", kCamera);
+    }
+};
+
+struct WindowCase {
+    const char* name;
+    W world;
+    const char* probe;
+    std::vector<std::pair<std::string, std::string>> clips;  // (object, clip)
+    float lo, hi;
+    bool hiInclusive;
+};
+
+class Window : public Animations, public ::testing::WithParamInterface<WindowCase> {
+  protected:
+    void expectClips(bool on, const std::string& when) {
+        for (auto& [o, clip] : GetParam().clips)
+            EXPECT_EQ(playing(o, clip), on) << clip << " on " << o << " " << when;
+    }
+};
+
+TEST_P(Window, PlaysOnlyWhileTheCameraIsInsideAndTheRunIsInPlay) {
+    const WindowCase& c = GetParam();
+    launchInPlay(c.world);
+    at(c.probe, 0.5f * (c.lo + c.hi));
+    expectClips(true, "in the middle of the window");
+    at(c.probe, c.lo);
+    expectClips(false, "with the camera exactly at the window's low end");
+    at(c.probe, c.lo + 0.25f);
+    expectClips(true, "just inside the low end");
+    at(c.probe, c.hi - 0.25f);
+    expectClips(true, "just inside the high end");
+    at(c.probe, c.hi);
+    expectClips(c.hiInclusive, "with the camera exactly at the window's high end");
+    at(c.probe, c.hi + 0.25f);
+    expectClips(false, "past the high end");
+
+    at(c.probe, 0.5f * (c.lo + c.hi));
+    expectClips(true, "back inside");
+    rc().gamestate = RC::PAUSE;
+    frames(1);
+    expectClips(false, "while paused");
+    rc().gamestate = RC::OVER;
+    frames(1);
+    expectClips(false, "after death");
+}
+
+std::vector<std::pair<std::string, std::string>> turtleClip(const char* o) {
+    return {{o, "Anim_Turtle"}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, Window,
+    ::testing::Values(
+        WindowCase{"SnowYeti",
+                   W::Snow,
+                   "obstacle_iceMan",
+                   {{"obstacle_iceMan", "Anim_Yati"}, {"iceball", "Anim_YatiIceBall"}},
+                   -15,
+                   10,
+                   false},
+        WindowCase{"RainSpider",
+                   W::Rain,
+                   "obstacle_spider",
+                   {{"obstacle_spider", "Anim_Spider"}, {"spider_net", "Anim_spiderNte"}},
+                   -15,
+                   8,
+                   false},
+        WindowCase{"NightRobot",
+                   W::Night,
+                   "obstacle_robot",
+                   {{"obstacle_robot", "Anim_robot"}, {"lazer", "Anim_lazer"}},
+                   -15,
+                   8,
+                   false},
+        WindowCase{
+            "NightCat1", W::Night, "obstacle_cat1", {{"obstacle_cat1", "Anim_cat"}}, -1, 4, true},
+        WindowCase{
+            "NightCat2", W::Night, "obstacle_cat2", {{"obstacle_cat2", "Anim_cat"}}, -1, 4, true},
+        WindowCase{
+            "NightCat3", W::Night, "obstacle_cat3", {{"obstacle_cat3", "Anim_cat"}}, -1, 4, true},
+        WindowCase{
+            "NightCat4", W::Night, "obstacle_cat4", {{"obstacle_cat4", "Anim_cat"}}, -1, 4, true},
+        WindowCase{"BeachTurtle1", W::Beach, "obstacle_Turtle1", turtleClip("obstacle_Turtle1"), -6,
+                   8, false},
+        WindowCase{"BeachTurtle2", W::Beach, "obstacle_Turtle2", turtleClip("obstacle_Turtle2"), -6,
+                   8, false},
+        WindowCase{"BeachTurtle3", W::Beach, "obstacle_Turtle3", turtleClip("obstacle_Turtle3"), -6,
+                   8, false},
+        WindowCase{"BeachScorpion1", W::Beach, "obstacle_scorpion1",
+                   turtleClip("obstacle_scorpion1"), -6, 8, false},
+        WindowCase{"BeachScorpion2", W::Beach, "obstacle_scorpion2",
+                   turtleClip("obstacle_scorpion2"), -6, 8, false},
+        WindowCase{"BeachScorpion3", W::Beach, "obstacle_scorpion3",
+                   turtleClip("obstacle_scorpion3"), -6, 8, false},
+        WindowCase{"BeachOctopus",
+                   W::Beach,
+                   "obstacle_octopus",
+                   {{"obstacle_octopus", "Anim_octopus"}, {"obstacle_bubble", "Anim_bubble"}},
+                   -15,
+                   8,
+                   false}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Animations, BeachCrabsAreNotDrivenByTheCamera) {
+    launchInPlay(W::Beach);
+    for (float d : {0.f, 100.f, -100.f}) {
+        at("obstacle_crab1", d);
+        EXPECT_TRUE(playing("obstacle_crab1", "Anim_crab"))
+            << "a crab keeps its own clip, " << d << " behind";
+    }
+    auto* a = obj("obstacle_crab2").get<engine::Animation>();
+    a->stop();
+    at("obstacle_crab2", 0);
+    EXPECT_FALSE(a->isPlaying()) << "and no step starts it";
+}
+
+TEST_F(Animations, NightBackdropPlaysOnlyWhileTheRunIsInPlay) {
+    launchWorld(W::Night);
+    frames(1);
+    EXPECT_FALSE(playing("night_background", "Anim_Background")) << "paused at the start";
+    play();
+    frames(1);
+    EXPECT_TRUE(playing("night_background", "Anim_Background"));
+    rc().pauseGame();
+    frames(1);
+    EXPECT_FALSE(playing("night_background", "Anim_Background")) << "paused by the pause button";
+}
+
+// The cat sound: true while at least one cat is near, whichever cats they are.
+struct CatSoundCase {
+    const char* name;
+    std::vector<int> near;  // cats 1-4 inside their window, the others far
+    bool sound;
+};
+
+class CatSound : public Animations, public ::testing::WithParamInterface<CatSoundCase> {};
+
+TEST_P(CatSound, IsRequestedWhileAnyCatIsNear) {
+    launchInPlay(W::Night);
+    for (int c = 1; c <= 4; ++c) {
+        bool near =
+            std::find(GetParam().near.begin(), GetParam().near.end(), c) != GetParam().near.end();
+        placeX("obstacle_cat" + std::to_string(c), kCamera - (near ? 2.0f : 50.0f));
+    }
+    SoundHandler::isCatSound = !GetParam().sound;
+    frames(1);
+    EXPECT_EQ(SoundHandler::isCatSound, GetParam().sound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cats, CatSound,
+                         ::testing::Values(CatSoundCase{"None", {}, false},
+                                           CatSoundCase{"OnlyCat1", {1}, true},
+                                           CatSoundCase{"OnlyCat2", {2}, true},
+                                           CatSoundCase{"OnlyCat4", {4}, true},
+                                           CatSoundCase{"Cats1And3", {1, 3}, true},
+                                           CatSoundCase{"AllCats", {1, 2, 3, 4}, true}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Animations, CatSoundStaysWhileOneCatIsNearAndStopsOnTheFrameTheLastLeaves) {
+    launchInPlay(W::Night);
+    for (int c = 1; c <= 4; ++c)
+        placeX("obstacle_cat" + std::to_string(c), kCamera - 50);
+    placeX("obstacle_cat1", kCamera - 2);
+    at("obstacle_cat3", 3);
+    EXPECT_TRUE(SoundHandler::isCatSound) << "two cats near";
+    at("obstacle_cat1", 4.5f);
+    EXPECT_TRUE(SoundHandler::isCatSound) << "cat 1 left, cat 3 is still near";
+    at("obstacle_cat3", -1);
+    EXPECT_FALSE(SoundHandler::isCatSound) << "the last near cat left on this frame";
+    at("obstacle_cat3", 1);
+    rc().gamestate = RC::PAUSE;
+    frames(1);
+    EXPECT_FALSE(SoundHandler::isCatSound) << "no cat is near while the run is paused";
+}
+
+}  // namespace
+}  // namespace worldtest
