@@ -119,7 +119,7 @@ void RunnerCore::onGoal() {
     SoundHandler::isLevelCompleted = true;
     gamestate = PAUSE;
     show(sprite_nextLevel, true);
-    if (gameEnds && def_.nextButton) show(findObject(def_.nextButton), false);
+    if (gameEnds) show(nextButton_, false);
     show(sprite_btn_Pause, false);
     show(sprite_btn_Fire, false);
 }

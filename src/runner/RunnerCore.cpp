@@ -46,6 +46,7 @@ void RunnerCore::start() {
     obj_home = &requireObject(def_.home);
     if (def_.background) obj_back = &requireObject(def_.background);
     if (def_.layoutGroup) layoutGroup_ = &requireObject(def_.layoutGroup);
+    if (def_.nextButton) nextButton_ = &requireObject(def_.nextButton);
     camera_ = &requireObject("Main Camera");
     label_score = &requireComponent<engine::Label>(*obj_score);
     label_fire = &requireComponent<engine::Label>(*obj_label_fire);

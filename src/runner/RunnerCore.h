@@ -170,6 +170,7 @@ private:
     engine::SpriteRenderer* sheet_ = nullptr;
     engine::GameObject* camera_ = nullptr;
     engine::GameObject* layoutGroup_ = nullptr;
+    engine::GameObject* nextButton_ = nullptr;
     std::vector<std::vector<std::pair<engine::GameObject*, const char*>>> animClips_;
     std::vector<engine::GameObject*> animProbes_;
 };

@@ -3,7 +3,7 @@
 
 #include "worlds/rainingmode.h"
 
-#include <algorithm>
+#include <cmath>
 
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
@@ -91,34 +91,18 @@ const runner::WorldDef& rainingmode::world() {
 }
 
 engine::Routine rainingmode::background() {
+    const double started = engine().time().time;
     ran = engine().random().range(kWaitFrom, kWaitTo);
+    const std::pair<double, int64_t> key{started, int64_t(std::ceil(ran / kResolution - 1e-9))};
+    if (!pending_.emplace(key, 0).second) co_return;  // one already ends then
     co_await engine::wait(ran);
+    pending_.erase(key);
     if (gamestate == PLAY) {
         if (obj_back)
             if (auto* a = obj_back->get<engine::Animation>()) a->play("Anim_Rain_Background");
+        pending_.clear();
         stopRoutine("background");
     }
 }
 
-void rainingmode::afterCamera() {
-    const double now = engine().time().time;
-    // Instances that have finished or were stopped leave the list.
-    std::erase_if(pending_, [&](const Pending& p) { return !engine().scheduler().isRunning(p.id); });
-    uint64_t id = startRoutine("background", background());
-    if (!id) return;
-    pending_.push_back({id, now, now + ran});
-    // While time stands still every new instance shares its start with the last ones; of those
-    // only the soonest few can be the first to finish, so the latest of the rest goes.
-    size_t sameStart = 0;
-    Pending* latest = nullptr;
-    for (auto& p : pending_) {
-        if (p.started != now) continue;
-        ++sameStart;
-        if (!latest || p.due > latest->due) latest = &p;
-    }
-    if (sameStart > kKeptPerStart && latest) {
-        uint64_t drop = latest->id;
-        stopRoutine(drop);
-        std::erase_if(pending_, [drop](const Pending& p) { return p.id == drop; });
-    }
-}
+void rainingmode::afterCamera() { startRoutine("background", background()); }

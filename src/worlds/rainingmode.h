@@ -3,7 +3,8 @@
 // the background routine: a new instance starts every frame, and the first to finish while the
 // run is in play restarts the backdrop's clip and stops all the others.
 
-#include <vector>
+#include <map>
+#include <utility>
 
 #include "platform/core/registry.h"
 #include "runner/WorldRunner.h"
@@ -17,20 +18,18 @@ public:
     static const runner::WorldDef& world();
     static const engine::HandlerTable<rainingmode> handlers;
 
-    // Instances that started in the same frame of frozen time keep at most this many: only the
-    // soonest of them can finish first, so the rest would never matter. This keeps memory and
-    // frame cost flat however long the game stays paused.
-    static constexpr size_t kKeptPerStart = 16;
+    // While time stands still every new instance shares its start with the ones before, and
+    // instances whose waits end within the same frame's span end together: one of them is kept
+    // (with 1/60 s frames they end in exactly the same frame). So however long the game stays
+    // paused, at most one instance a frame of the 2-8 s range waits; memory and frame cost
+    // stay flat.
+    static constexpr double kResolution = 1.0 / 60.0;
     size_t pendingBackgrounds() const { return pending_.size(); }
 
 protected:
     void afterCamera() override;
 
 private:
-    struct Pending {
-        uint64_t id;
-        double started;  // scaled time
-        double due;
-    };
-    std::vector<Pending> pending_;
+    // The waiting instances by start time and end (in milliseconds).
+    std::map<std::pair<double, int64_t>, uint64_t> pending_;
 };

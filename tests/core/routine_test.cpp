@@ -146,3 +146,12 @@ TEST_F(RoutineTest, RepeatingCallsByNameAndTheirCancellation) {
     frames(60);
     EXPECT_EQ(n, 2);
 }
+
+TEST_F(RoutineTest, StoppedRoutinesLeaveTheQueueEvenWhileTimeStandsStill) {
+    auto& w = waiter();
+    eng->setTimeScale(0);
+    for (int i = 0; i < 5000; ++i) w.stopRoutine(w.startRoutine(w.waitThenNote(3, "never")));
+    frames(1);
+    EXPECT_EQ(eng->scheduler().routineCount(), 0u);
+    EXPECT_LT(eng->scheduler().queuedCount(), 1024u);
+}

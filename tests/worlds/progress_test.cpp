@@ -35,6 +35,8 @@ class Progress : public WorldTest {
         wscene = worldScene(w);
         wscene["objects"].push_back(obstacle("killer", "obst2", {600, 50, 0}, {152, 1, 194}, {}));
         launchWorld(w, level);
+        // The submission panel calls back the world the current level names.
+        if (level == 0) Main::gameLevel = worldInfo(w).firstLevel;
     }
     // Panel and replay page, as "panel+replay", "panel", "replay" or "none".
     std::string pages() {
@@ -72,7 +74,7 @@ TEST_P(DeathPages, PanelAndReplayPageAtOnceAfterTheGameOverWaitAndAfterClosingTh
     EXPECT_FALSE(showing("btn_fire"));
     if (c.afterClosingThePanel) {
         ASSERT_TRUE(showing("Panel - SubmitBoard"));
-        drive("press \"UI Root/Panel - SubmitBoard/btn_close\"");
+        drive("press \"UI Root/Panel - SubmitBoard/CloseButton\"");
         EXPECT_EQ(pages(), c.afterClosingThePanel) << "after closing the panel";
         EXPECT_EQ(rc().gamestate, RC::PAUSE);
     }
@@ -116,7 +118,7 @@ TEST_P(EarlyClose, ClosingThePanelAtOnceAfterAnObstacleDeath) {
     store::coin = 10;
     dieOnObstacle();
     ASSERT_EQ(pages(), "panel");
-    drive("press \"UI Root/Panel - SubmitBoard/btn_close\"");
+    drive("press \"UI Root/Panel - SubmitBoard/CloseButton\"");
     EXPECT_EQ(pages(), GetParam().afterClosing);
     frames(95);
     EXPECT_EQ(pages(), "replay") << "the game-over wait still brings the replay page";

@@ -63,9 +63,30 @@ void Scheduler::finish(uint64_t id) {
     records_.erase(it);
 }
 
+bool Scheduler::live(const Timed& e) const {
+    if (e.isInvoke) return invokes_.count(e.recordId) > 0;
+    auto it = records_.find(e.recordId);
+    return it != records_.end() && it->second.alive;
+}
+
+// A stopped routine's entry would wait in the queue until its time comes, and while the game
+// is paused that time never comes: when stopped entries pile up, the queue is rebuilt without.
+void Scheduler::dropStopped() {
+    if (stopped_ < 1024 || stopped_ * 2 < timed_.size()) return;
+    std::vector<Timed> keep;
+    keep.reserve(timed_.size() - std::min(stopped_, timed_.size()));
+    while (!timed_.empty()) {
+        if (live(timed_.top())) keep.push_back(timed_.top());
+        timed_.pop();
+    }
+    timed_ = decltype(timed_)(std::greater<Timed>(), std::move(keep));
+    stopped_ = 0;
+}
+
 void Scheduler::stop(uint64_t id) {
     auto it = records_.find(id);
     if (it == records_.end()) return;
+    if (it->second.alive) ++stopped_;
     it->second.alive = false;
     // A routine that stops itself is destroyed once it has suspended.
     if (!it->second.running) finish(id);
@@ -112,11 +133,11 @@ uint64_t Scheduler::invoke(Behaviour* owner, std::string name, double delay, dou
 }
 
 void Scheduler::cancelInvoke(Behaviour* owner, std::string_view name) {
-    std::erase_if(invokes_, [&](auto& kv) { return kv.second.owner == owner && kv.second.name == name; });
+    stopped_ += std::erase_if(invokes_, [&](auto& kv) { return kv.second.owner == owner && kv.second.name == name; });
 }
 
 void Scheduler::cancelAllInvokes(Behaviour* owner) {
-    std::erase_if(invokes_, [&](auto& kv) { return kv.second.owner == owner; });
+    stopped_ += std::erase_if(invokes_, [&](auto& kv) { return kv.second.owner == owner; });
 }
 
 bool Scheduler::isInvoking(Behaviour* owner, std::string_view name) const {
@@ -142,6 +163,7 @@ void Scheduler::callInvoke(uint64_t id, double due) {
 }
 
 void Scheduler::run() {
+    dropStopped();
     const double t = now() + kTimeEpsilon;
     const int64_t f = frame();
     std::vector<Timed> deferred;

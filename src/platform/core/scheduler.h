@@ -56,6 +56,9 @@ public:
     // Runs everything due at the engine's current scaled time.
     void run();
 
+    // Entries waiting in the time-ordered queue, stopped ones included until they are cleared.
+    size_t queuedCount() const { return timed_.size(); }
+
 private:
     struct Timed {
         double due;
@@ -81,6 +84,8 @@ private:
     };
 
     void resume(RoutineRecord& rec, std::coroutine_handle<> h);
+    bool live(const Timed& e) const;
+    void dropStopped();
     void finish(uint64_t id);
     void callInvoke(uint64_t id, double due);
     double now() const;
@@ -89,6 +94,7 @@ private:
     Engine& engine_;
     uint64_t nextId_ = 1;
     uint64_t seq_ = 0;
+    size_t stopped_ = 0;  // queue entries whose routine or call has gone
     std::priority_queue<Timed, std::vector<Timed>, std::greater<Timed>> timed_;
     std::vector<Polled> polled_;
     std::unordered_map<uint64_t, RoutineRecord> records_;
