@@ -119,6 +119,7 @@ the script with exit status 1 and a message naming the line.
   expect PATH OP VALUE     compare a value of the state with a JSON value; OP is
                            ==, !=, <, <=, >, >= or ~= (numbers within 0.001);
                            a missing key compares equal to null.
+  until S PATH OP VALUE    run frames until the comparison holds, at most S seconds
                            PATH: scene, frame, objects["replayPage"].active,
                            statics["Main.LevelArray"][11], settings.Total_Coins
 )";

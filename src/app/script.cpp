@@ -131,6 +131,21 @@ bool compare(const json& got, const std::string& op, const json& want) {
     fail("unknown comparison \"" + op + "\" (use ==, !=, <, <=, >, >= or ~=)");
 }
 
+// True when the value at path compares as asked; else false with the reason.
+bool check(engine::Engine& e, const std::string& path, const std::string& op, const json& want,
+           std::string& why) {
+    auto got = valueAt(e, path, why);
+    // Only a comparison with null may look at something that is not there.
+    if (!got && want.is_null() && (op == "==" || op == "!=")) got = json(nullptr);
+    if (!got) {
+        why = "expect " + path + ": " + why;
+        return false;
+    }
+    if (compare(*got, op, want)) return true;
+    why = "expected " + path + " " + op + " " + want.dump() + ", got " + got->dump();
+    return false;
+}
+
 void call(engine::Engine& e, const std::string& target, const std::string& handler,
           engine::GameObject* pressed) {
     // An object reference first, else a component class: its first active instance.
@@ -292,12 +307,25 @@ void ScriptDriver::execute(const std::string& rawLine, std::ostream& out) {
         std::string op = w.next("comparison");
         json want = parseJson(w.rest("value"));
         std::string why;
-        auto got = valueAt(e, path, why);
-        // Only a comparison with null may look at something that is not there.
-        if (!got && want.is_null() && (op == "==" || op == "!=")) got = json(nullptr);
-        if (!got) fail("expect " + path + ": " + why);
-        if (!compare(*got, op, want))
-            fail("expected " + path + " " + op + " " + want.dump() + ", got " + got->dump());
+        auto got = check(e, path, op, want, why);
+        if (!got) fail(why);
+    } else if (cmd == "until") {
+        // until SECONDS PATH OP VALUE: frames run until the comparison holds.
+        double limit = toNumber(w.next("seconds"), "seconds");
+        std::string path = w.next("path");
+        std::string op = w.next("comparison");
+        json want = parseJson(w.rest("value"));
+        std::string why;
+        const long long most = (long long)std::ceil(limit / engine::Time::kHeadlessFrame - 1e-9);
+        for (long long i = 0;; ++i) {
+            if (check(e, path, op, want, why)) break;
+            if (i >= most || e.quitRequested()) {
+                std::ostringstream os;
+                os << why << " (waited " << limit << " s)";
+                fail(os.str());
+            }
+            game_.frame();
+        }
     } else {
         fail("unknown command \"" + cmd + "\"");
     }
