@@ -134,6 +134,13 @@ int runWindowed(const Options& options) {
         std::cerr << "plimbo: cannot open a window: " << e.what() << "\n";
         return 1;
     }
+    // Without a display the front end draws offscreen: right for a screenshot, but a game nobody
+    // can see would only run on, so it stops with a hint.
+    if (!shooting && fe->window().offscreen()) {
+        std::cerr << "plimbo: there is no display to open a window on; run it under a desktop "
+                     "session (or xvfb-run), or use --headless\n";
+        return 1;
+    }
     // A screenshot shows frame N of a run with exact 1/60 s frames, as headless runs have.
     o.headless = shooting;
     // A screenshot needs no sound device.
