@@ -198,14 +198,14 @@ def robot(ground_h):
 
 def platform(letter):
     p = PLATFORMS[letter]
-    g = p['ground']
-    kids = ground_pieces('ground', g)
-    kids.append(parts.pit('pit', g[0][0] - 6, g[-1][1] + 6, BASE_LOCAL - 0.25))
-    for name, sx in p['cats'].items():
-        kids.append({'name': name.replace('obstacle_', '') + '_spot', 'position': [sx, 0, 0],
-                     'children': [cat(name, parts.surface(g, sx))]})
+    on = lambda x: parts.surface(p['ground'], x)  # the ground's height under x
+    # The ground, and the pit seen through its holes.
+    kids = ground_pieces('ground', p['ground'])
+    kids.append(parts.pit('pit', p['ground'][0][0] - 6, p['ground'][-1][1] + 6, BASE_LOCAL - 0.25))
+    kids += [{'name': name.replace('obstacle_', '') + '_spot', 'position': [sx, 0, 0],
+              'children': [cat(name, on(sx))]} for name, sx in p['cats'].items()]
     if letter == 'D':
-        kids.append(robot(parts.surface(g, ROBOT_AT[0])))
+        kids.append(robot(on(ROBOT_AT[0])))
     for i, (kind, a, b, under, thick) in enumerate(p['roofs']):
         block = parts.roof('%s%d' % (kind, i), kind, a, b, under, thick, BASE_LOCAL)
         block['components'][1]['color'] = MOONLIT
