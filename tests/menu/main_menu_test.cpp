@@ -112,16 +112,13 @@ TEST_F(MainMenuTest, OpenLevelButtonsStartTheirWorldAndLevel9StartsSilently) {
     EXPECT_EQ(Main::sceneOf(26), "");
 }
 
-TEST_F(MainMenuTest, AWorldThatIsNotThereYetIsLoggedAndTheMenuStays) {
+TEST_F(MainMenuTest, ALevelButtonLoadsItsWorldWithThatLevel) {
     openWith(open(25));
     press("btn_Play");
     press("Level_20");
-    engine::log::Capture log;
-    frames(1);
-    EXPECT_EQ(eng().activeScene(), "HomeScreen");
-    EXPECT_EQ(log.count("cannot load scene \"4thScene\""), 1) << log.text();
-    frames(1);
-    EXPECT_TRUE(shown("Sp_LevelMenu"));
+    frames(2);
+    EXPECT_EQ(eng().activeScene(), "4thScene");
+    EXPECT_EQ(Main::gameLevel, 20);
 }
 
 TEST_F(MainMenuTest, ALockedLevelChangesTheLevelButLoadsNothingAndIsSilent) {
