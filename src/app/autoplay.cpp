@@ -77,17 +77,17 @@ float cameraX(runner::RunnerCore& r) {
     return x;
 }
 
-// The step in which the runner's animation window starts `clip` on `o` (its first pose shows
-// from the step after), or nullopt when no window of the world plays it.
-std::optional<int> windowStart(runner::RunnerCore& r, const engine::GameObject& o,
-                               const std::string& clip, float camera, int steps, float dt,
-                               std::string* clipOut) {
+// The step in which the runner's animation window starts a clip on `o` (its first pose shows
+// from the step after) and the clip's name, or nullopt when no window of the world plays one
+// there within `steps`.
+std::optional<int> windowStart(runner::RunnerCore& r, const engine::GameObject& o, float camera,
+                               int steps, float dt, std::string* clipOut) {
     const runner::WorldDef& def = r.def();
     const float stepX = def.runSpeed * dt;
     for (const runner::AnimWindow& w : def.animations) {
         if (w.onlyLevel && w.onlyLevel != r.level()) continue;
         for (auto& [name, c] : w.clips) {
-            if (o.name() != name || (!clip.empty() && clip != c)) continue;
+            if (o.name() != name) continue;
             engine::GameObject* probe = r.engine().find(w.probe);
             if (!probe) return std::nullopt;
             for (int j = 1; j <= steps; ++j) {
@@ -118,7 +118,7 @@ std::vector<Vec2> movesOf(engine::Engine& e, engine::GameObject& o, runner::Runn
         if (!playing.empty()) {
             name = playing.front();
             t0 = anim->time(name);
-        } else if (auto j = windowStart(r, *at, "", camera, steps, dt, &name)) {
+        } else if (auto j = windowStart(r, *at, camera, steps, dt, &name)) {
             start = *j + 1;
         } else {
             continue;
