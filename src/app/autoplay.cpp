@@ -77,17 +77,17 @@ float cameraX(runner::RunnerCore& r) {
     return x;
 }
 
-// The step in which the runner's animation window starts `clip` on `o` (its first pose shows
-// from the step after), or nullopt when no window of the world plays it.
-std::optional<int> windowStart(runner::RunnerCore& r, const engine::GameObject& o,
-                               const std::string& clip, float camera, int steps,
-                               std::string* clipOut) {
+// The step in which the runner's animation window starts a clip on `o` (its first pose shows
+// from the step after) and the clip's name, or nullopt when no window of the world plays one
+// there within `steps`.
+std::optional<int> windowStart(runner::RunnerCore& r, const engine::GameObject& o, float camera,
+                               int steps, float dt, std::string* clipOut) {
     const runner::WorldDef& def = r.def();
-    const float stepX = def.runSpeed * engine::Time::kHeadlessFrame;
+    const float stepX = def.runSpeed * dt;
     for (const runner::AnimWindow& w : def.animations) {
         if (w.onlyLevel && w.onlyLevel != r.level()) continue;
         for (auto& [name, c] : w.clips) {
-            if (o.name() != name || (!clip.empty() && clip != c)) continue;
+            if (o.name() != name) continue;
             engine::GameObject* probe = r.engine().find(w.probe);
             if (!probe) return std::nullopt;
             for (int j = 1; j <= steps; ++j) {
@@ -105,7 +105,7 @@ std::optional<int> windowStart(runner::RunnerCore& r, const engine::GameObject& 
 }  // namespace
 
 std::vector<Vec2> movesOf(engine::Engine& e, engine::GameObject& o, runner::RunnerCore& r,
-                          float camera, int steps) {
+                          float camera, int steps, float dt) {
     std::vector<Vec2> moves;
     for (engine::GameObject* at = &o; at; at = at->parent()) {
         auto* anim = at->get<engine::Animation>();
@@ -118,7 +118,7 @@ std::vector<Vec2> movesOf(engine::Engine& e, engine::GameObject& o, runner::Runn
         if (!playing.empty()) {
             name = playing.front();
             t0 = anim->time(name);
-        } else if (auto j = windowStart(r, *at, "", camera, steps, &name)) {
+        } else if (auto j = windowStart(r, *at, camera, steps, dt, &name)) {
             start = *j + 1;
         } else {
             continue;
@@ -134,7 +134,7 @@ std::vector<Vec2> movesOf(engine::Engine& e, engine::GameObject& o, runner::Runn
             if (moves.empty()) moves.assign(size_t(steps), Vec2{});
             for (int k = 1; k <= steps; ++k) {
                 if (k < start) continue;
-                double t = t0 + double(k - start) * engine::Time::kHeadlessFrame;
+                double t = t0 + double(k - start) * dt;
                 engine::Vec3 v = c.vectorAt(clip->clipTime(t));
                 Vec2& m = moves[size_t(k - 1)];
                 if (c.axes & 1) m.x += (v.x - now.x) * scale.x;
@@ -328,12 +328,18 @@ SimWorld Autoplayer::snapshot(runner::RunnerCore& r) const {
     auto& physics = e_.require<engine::PhysicsWorld>();
     Box2 me = r.character->bounds();
     Box2 region{{me.min.x - kBehind, -40}, {me.max.x + kAhead, 40}};
+    // Something animated may come into the region from further off, from behind too.
+    Box2 wide{{me.min.x - kAhead, -40}, {me.max.x + kAhead, 40}};
     engine::Nearby near;
-    physics.gather(region, {.layer = r.gameObject().layer(), .ignore = &r.gameObject()}, near);
+    physics.gather(wide, {.layer = r.gameObject().layer(), .ignore = &r.gameObject()}, near);
     const float camera = cameraX(r);
     for (size_t i = 0; i < near.solids.size(); ++i) {
         engine::GameObject& o = near.solids[i].collider->gameObject();
-        w.solids.push_back({near.solidBoxes[i], o.tag(), movesOf(e_, o, r, camera, kHorizon)});
+        SimSolid s{near.solidBoxes[i], o.tag(), movesOf(e_, o, r, camera, kHorizon, settings_.dt)};
+        bool inside = s.box.overlaps(region);
+        for (size_t k = 0; !inside && k < s.moves.size(); ++k)
+            inside = s.box.moved(s.moves[k]).overlaps(region);
+        if (inside) w.solids.push_back(std::move(s));
     }
     w.coins = near.triggerBoxes;
     return w;
@@ -355,6 +361,8 @@ void Autoplayer::drive(runner::RunnerCore& r) {
     b.flags = r.character->collisionFlags();
     b.starLeft = r.starPower ? std::max(0.0f, r.starPowerTimeLimit - r.currentTime) : 0;
     SimSettings& s = settings_;
+    // The coming frame is taken to be as long as this one (in a window they vary a little).
+    s.dt = e_.deltaTime() > 0 ? e_.deltaTime() : float(engine::Time::kHeadlessFrame);
     s.skin = r.character->skinWidth;
     s.stepOffset = r.character->stepOffset;
     // The runner tests the object's own y against the fall line; the model tests the box.

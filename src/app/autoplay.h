@@ -34,12 +34,12 @@ class Game;
 // clips and of its ancestors' clips (a fireball thrown from a bobbing dragon).
 engine::Box2 reachOf(engine::Engine& e, engine::GameObject& o, engine::Box2 box);
 
-// Where an animated obstacle will be in each of the next `steps` frames, as offsets from where it
-// is: the clips playing on it and its ancestors go on, and a stopped clip starts when the
-// world's animation window for it opens (the camera, now at `camera`, going on at run speed).
-// Empty for an obstacle that stays put.
+// Where an animated obstacle will be in each of the next `steps` frames of `dt` seconds, as
+// offsets from where it is: the clips playing on it and its ancestors go on, and a stopped clip
+// starts when the world's animation window for it opens (the camera, now at `camera`, going on
+// at run speed). Empty for an obstacle that stays put.
 std::vector<engine::Vec2> movesOf(engine::Engine& e, engine::GameObject& o, runner::RunnerCore& r,
-                                  float camera, int steps);
+                                  float camera, int steps, float dt);
 
 struct PlayResult {
     int level = 0;

@@ -20,22 +20,16 @@ using engine::Box2;
 constexpr float kTop = -10.4f;  // the ground's top, as in the worlds' scenes
 constexpr int kNone = -1;
 
-const SimSettings& base() {
-    static const SimSettings s = SimSettings::of(moveCharacter::world());
+// A world's motion numbers and contacts, made once.
+template <const runner::WorldDef& (*World)()>
+const SimSettings& settingsOf() {
+    static const SimSettings s = SimSettings::of(World());
     return s;
 }
-const SimSettings& snow() {
-    static const SimSettings s = SimSettings::of(snowScript::world());
-    return s;
-}
-const SimSettings& night() {
-    static const SimSettings s = SimSettings::of(nightmode::world());
-    return s;
-}
-const SimSettings& beach() {
-    static const SimSettings s = SimSettings::of(beachMode::world());
-    return s;
-}
+constexpr auto base = settingsOf<&moveCharacter::world>;
+constexpr auto snow = settingsOf<&snowScript::world>;
+constexpr auto night = settingsOf<&nightmode::world>;
+constexpr auto beach = settingsOf<&beachMode::world>;
 
 SimSolid ground(float x0, float x1, float top = kTop) {
     return {{{x0, top - 3}, {x1, top}}, ""};

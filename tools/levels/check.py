@@ -8,7 +8,8 @@ recycling rules, and flags what a runner cannot get past.
 A world's design (design_<world>.py) gives, besides the tables track.py reads:
     PLATFORMS      letter -> dict(ground=[(x0, x1, height)], ...) in platform coordinates
     OBSTACLES      scene name -> (platform letter, x, y, z): where its reset puts it under the
-                   platform (x, y, z being those of the object placed)
+                   platform (x, y, z being those of the object placed); it may stand on the
+                   ground of another platform
     STATIC_GROUND  [(x0, x1, height)] in world x: ground that is there in every level
     STAR           (platform letter, x, height) for a star that rides on a platform, or None
     BASE_WORLD     world y of the base ground's top (heights count from it)
@@ -23,6 +24,8 @@ RUNNER_LEAD = 6          # the camera runs this far ahead of the runner
 MAX_HOLE_AT_6 = 5.5      # the widest hole two jumps clear at 6 units a second
 MAX_STEP_UP = 2.3        # the highest step a single jump gets onto
 ITEM_HEIGHT = (0.3, 4.5)  # a power-up's centre above the ground under it, to be reachable
+COIN_HALF = 0.4          # half a coin's size
+RUNNER_ROOM = 2.0        # the runner's height and a little: what a roof must leave under it
 
 
 def platforms_at(world, level, pl, cam):
@@ -75,7 +78,8 @@ def check(world, level, verbose=True):
             line.append('  %g..%g h%g %s' % (a, b, h, own))
             if i > 0 and runs[i - 1][2][0] is not None and h - runs[i - 1][2][0] > MAX_STEP_UP:
                 problems.append('step up %.2f at %g' % (h - runs[i - 1][2][0], a))
-    # Obstacles the runner meets.
+    # Obstacles the runner meets. One stands on its own platform's ground where that has some
+    # under it, else on whatever ground is there, at the base height.
     obs = []
     for name, (k, lx, ly, lz) in world.OBSTACLES.items():
         for px, c0, c1 in pl['P'][k]:
@@ -83,13 +87,56 @@ def check(world, level, verbose=True):
             if c0 <= wx + RUNNER_LEAD < c1:
                 own = [h for a, b, h in world.PLATFORMS[k]['ground'] if a <= lx <= b]
                 s, owners = surface_at(world, level, wx, pl)
-                obs.append((wx, name, own[0] if own else None, s, owners))
+                obs.append((wx, name, own[0] if own else 0, s, owners))
+    # Fixtures a platform carries besides (a design's choice), on its own ground.
+    for k, p in world.PLATFORMS.items():
+        for i, lx in enumerate(p.get('boulders', [])):
+            for px, c0, c1 in pl['P'][k]:
+                if c0 <= px + lx + RUNNER_LEAD < c1:
+                    s, owners = surface_at(world, level, px + lx, pl)
+                    own = [h for a, b, h in p['ground'] if a <= lx <= b]
+                    obs.append((px + lx, 'boulder_%s%d' % (k, i), own[0] if own else 0, s, owners))
     obs.sort()
-    for wx, name, own, s, owners in obs:
-        if own is None:
-            problems.append('%s at %g over no ground of its own' % (name, wx))
-        elif s is not None and s > own + 0.01:
-            problems.append('%s at %g buried by %s (%g > %g)' % (name, wx, owners, s, own))
+    for wx, name, foot, s, owners in obs:
+        if s is None:
+            problems.append('%s at %g over no ground' % (name, wx))
+        elif abs(s - foot) > 0.01:
+            problems.append('%s at %g stands at h%g on %s, whose ground is at h%g' % (name, wx, foot, owners, s))
+    # Roofs the runner meets leave room to run under them, whatever ground lies there.
+    roofs = []
+    for k, seq in pl['P'].items():
+        for px, c0, c1 in seq:
+            for kind, a, b, under, thick in world.PLATFORMS[k].get('roofs', []):
+                if c0 <= px + a + RUNNER_LEAD < c1:
+                    roofs.append((px + a, px + b, under, under + thick, k))
+                    x = px + a
+                    while x <= px + b:
+                        s, own = surface_at(world, level, x, pl)
+                        if s is not None and under - s < RUNNER_ROOM:
+                            problems.append('%s of %s at %g: %.2f above the ground of %s' % (kind, k, x, under - s, own))
+                            break
+                        x += 0.25
+    # Coins the runner meets: none inside ground or a roof, none on top of another.
+    coins = []
+    for k, seq in pl['P'].items():
+        for px, c0, c1 in seq:
+            for cx, ch in world.PLATFORMS[k]['coins']:
+                if c0 <= px + cx + RUNNER_LEAD < c1:
+                    coins.append((px + cx, ch, k))
+    coins += [(cx, ch, 'S') for cx, ch in getattr(world, 'STATIC_COINS', [])]
+    coins.sort()
+    for i, (cx, ch, k) in enumerate(coins):
+        s, own = surface_at(world, level, cx, pl)
+        if s is not None and ch - COIN_HALF < s:
+            problems.append('coin of %s at %g h%g inside the ground of %s (h%g)' % (k, cx, ch, own, s))
+        for a, b, lo, hi, rk in roofs:
+            if a - COIN_HALF < cx < b + COIN_HALF and lo - COIN_HALF < ch < hi + COIN_HALF:
+                problems.append('coin of %s at %g h%g inside a roof of %s' % (k, cx, ch, rk))
+        for cx2, ch2, k2 in coins[i + 1:]:
+            if cx2 - cx >= COIN_HALF * 2:
+                break
+            if abs(ch2 - ch) < COIN_HALF * 2:
+                problems.append('coins of %s and %s on top of each other at %g' % (k, k2, cx))
     items = [(n,) + d[n] for n in ('gun', 'heart', 'star') if n in d]
     star = getattr(world, 'STAR', None)
     if star:
@@ -112,8 +159,8 @@ def check(world, level, verbose=True):
     if verbose:
         print('level %d' % level)
         print('\n'.join(line))
-        for wx, name, own, s, owners in obs:
-            print('  obstacle %-17s at %7.2f on h%s' % (name, wx, own))
+        for wx, name, foot, s, owners in obs:
+            print('  obstacle %-17s at %7.2f on h%s %s' % (name, wx, foot, owners))
     for p in problems:
         print('  PROBLEM level %d: %s' % (level, p))
     return problems

@@ -109,10 +109,6 @@ DRAGON_X = 257.0           # level 15 only: over the tunnel's exit, on a flat ru
 CAMERA = (-14.0, -5.5)
 
 
-def ground_pieces(prefix, segments):
-    return parts.ground_pieces(prefix, segments, BASE_LOCAL, 'base_platform', TILE)
-
-
 def obstacle(name, at, ground_h):
     if 'tree' in name:
         return parts.obstacle(name, 'obst1', TREE, at, ground_h, BASE_LOCAL,
@@ -121,22 +117,15 @@ def obstacle(name, at, ground_h):
 
 
 def platform(letter):
-    p = PLATFORMS[letter]
-    g = p['ground']
-    kids = ground_pieces('ground', g)
-    kids.append(parts.pit('pit', g[0][0] - 6, g[-1][1] + 6, BASE_LOCAL - 0.25))
+    p = dict(PLATFORMS[letter], letter=letter)
+    obstacles = []
     for name, lx in p['obstacles'].items():
         k, ox, oy, oz = OBSTACLES[name]
         assert k == letter and ox == lx, name
-        kids.append(obstacle(name, (ox, oy, oz), parts.surface(g, ox)))
-    for i, (kind, a, b, under, thick) in enumerate(p['roofs']):
-        kids.append(parts.roof('%s%d' % (kind, i), kind, a, b, under, thick, BASE_LOCAL))
-    for i, (x, h) in enumerate(p['coins']):
-        kids.append(parts.coin('coin_%s%d' % (letter, i), x, BASE_LOCAL + h))
-    if STAR[0] == letter:
-        kids.append({'prefab': 'PowerUp_star', 'position': [STAR[1], r(BASE_LOCAL + STAR[2]), 0]})
-    start = LEVELS[11]['P'][letter]
-    return {'name': p['name'], 'position': [start, PLATFORM_Y, 0], 'children': kids}
+        obstacles.append(obstacle(name, (ox, oy, oz), parts.surface(p['ground'], ox)))
+    star = [{'prefab': 'PowerUp_star', 'position': [STAR[1], r(BASE_LOCAL + STAR[2]), 0]}] if STAR[0] == letter else []
+    return parts.platform(p, LEVELS[11]['P'][letter], PLATFORM_Y, BASE_LOCAL, 'base_platform', TILE,
+                          fixtures=obstacles, after=star)
 
 
 def scenery():
@@ -157,13 +146,8 @@ def scenery():
 
 
 def gaps():
-    out = []
-    for name, letter, y in (('gap12', 'A', -8.14), ('gap23', 'B', -8.9), ('gap34', 'C', -7.8)):
-        top = PLATFORM_Y + BASE_LOCAL - 0.25
-        out.append({'name': name, 'position': [LEVELS[11]['G'][letter], y, 0.47],
-                    'children': [{'name': 'pit', 'position': [0, r(top - 1.5 - y), 0], 'scale': [100, 1, 100],
-                                  'components': [sprite('gap', (4, 3), 0, (4 / 3, 1))]}]})
-    return out
+    spec = (('gap12', 'A', -8.14), ('gap23', 'B', -8.9), ('gap34', 'C', -7.8))
+    return parts.gap_pieces(spec, LEVELS[11]['G'], PLATFORM_Y, BASE_LOCAL)
 
 
 def dragon():
@@ -184,10 +168,7 @@ def dragon():
 
 
 def static_ground():
-    kids = ground_pieces('start', [g for g in STATIC_GROUND if g[0] < 0])
-    kids += ground_pieces('runup', [g for g in STATIC_GROUND if g[0] > 0])
-    kids += [parts.coin('coin_start%d' % i, x, 0.6 + h) for i, (x, h) in enumerate(STATIC_COINS)]
-    return {'name': 'track', 'position': [0, PLATFORM_Y, 0], 'children': kids}
+    return parts.static_ground(STATIC_GROUND, STATIC_COINS, PLATFORM_Y, BASE_LOCAL, 'base_platform', TILE)
 
 
 def scene():

@@ -108,3 +108,38 @@ def goal(name, x, y, box_y=-0.18):
     return {'name': 'parent_home', 'position': [x, y, 0], 'children': [
         {'name': name, 'tag': 'home', 'position': [0, box_y, 0], 'scale': [100, 1, 100],
          'components': [{'type': 'BoxCollider', 'size': [2, 4]}, sprite('home_flag', (3.2, 4), 4)]}]}
+
+
+def platform(p, x, y, base_local, texture, tile, fixtures=(), after=()):
+    """A platform at (x, y) from its design `p` (name, ground, roofs, coins): its ground columns,
+    the pit under it, then `fixtures` (obstacles and the like), roofs, coins and `after`."""
+    g = p['ground']
+    kids = ground_pieces('ground', g, base_local, texture, tile)
+    kids.append(pit('pit', g[0][0] - 6, g[-1][1] + 6, base_local - 0.25))
+    kids += list(fixtures)
+    for i, (kind, a, b, under, thick) in enumerate(p['roofs']):
+        kids.append(roof('%s%d' % (kind, i), kind, a, b, under, thick, base_local))
+    for i, (cx, h) in enumerate(p['coins']):
+        kids.append(coin('coin_%s%d' % (p['letter'], i), cx, base_local + h))
+    kids += list(after)
+    return {'name': p['name'], 'position': [x, y, 0], 'children': kids}
+
+
+def gap_pieces(spec, xs, platform_y, base_local):
+    """The gap pieces, spec [(name, letter, y)] at x xs[letter]: a pit drawn behind the ground,
+    so it shows only where it lies over a hole."""
+    out = []
+    for name, letter, y in spec:
+        top = platform_y + base_local - 0.25
+        out.append({'name': name, 'position': [xs[letter], y, 0.47],
+                    'children': [{'name': 'pit', 'position': [0, r(top - 1.5 - y), 0], 'scale': [100, 1, 100],
+                                  'components': [sprite('gap', (4, 3), 0, (4 / 3, 1))]}]})
+    return out
+
+
+def static_ground(segments, coins, platform_y, base_local, texture, tile):
+    """The ground that stays put: the start area (x < 0) and the run-up to the goal."""
+    kids = ground_pieces('start', [g for g in segments if g[0] < 0], base_local, texture, tile)
+    kids += ground_pieces('runup', [g for g in segments if g[0] > 0], base_local, texture, tile)
+    kids += [coin('coin_start%d' % i, x, base_local + h) for i, (x, h) in enumerate(coins)]
+    return {'name': 'track', 'position': [0, platform_y, 0], 'children': kids}
