@@ -147,6 +147,8 @@ int runWindowed(const Options& options) {
     Game game(o, shooting ? nullptr : std::make_unique<SdlAudio>(*fe));
     auto& e = game.engine();
     fe->attach(e);
+    // The front end feeds real frame time; a screenshot keeps the exact 1/60 s frames.
+    if (shooting) e.setFixedStep(true);
     if (auto* host = e.service<engine::DesktopActivity>()) host->setClipboard(std::make_shared<SdlClipboard>());
     try {
         game.start(game.startScene());
