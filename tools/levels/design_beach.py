@@ -4,12 +4,13 @@ coordinates), what stands on them, the run-up to the goal, and the scene around 
 
 Heights are above the base ground, whose top is at world y -10.4 (platform local y 0.6).
 
-How the shapes fit the tables: every platform but B starts 53 units left of its origin, B 41
-units, so a platform that follows B, and B after any other, join the track with a hole of 2 to 5.5
-units or overlap it on flat sand. Platforms that follow D always overlap it, so the octopus at the
-end of D never hangs over water. Each platform's obstacle group stands on the flat sand at local
-x -35.5, where its reset puts it: a crab (riding on a turtle on B, C and D), and a scorpion whose
-body is drawn 16 units further on, so that the two are jumped one after the other."""
+How the shapes fit the tables: A, C and D start 53 units left of their origins and B 41, and the
+ends are cut so that after A, B and C the track goes on over a pool of 2.5 to 5.5 units, except
+into B, whose start always lies on the flat sand before it; after D it always goes on over
+overlapping sand, so the octopus at the end of D never hangs over water. Each platform's obstacle
+group stands on flat sand at local x -35.5, where its reset puts it: a crab (riding a turtle on B,
+C and D) and a scorpion, whose body is drawn 16 units further on, so that the two are jumped one
+after the other with room to land between."""
 
 import parts
 from parts import r, sprite
@@ -96,21 +97,20 @@ GROUPS = {
     'C': ['obstacle_crab3', 'obstacle_scorpion3', 'obstacle_Turtle2'],
     'D': ['obstacle_crab4', 'obstacle_octopus', 'obstacle_Turtle3'],
 }
-RIDERS = {'obstacle_crab2': 'obstacle_Turtle1', 'obstacle_crab3': 'obstacle_Turtle2',
-          'obstacle_crab4': 'obstacle_Turtle3'}
+RIDERS = {'obstacle_crab2', 'obstacle_crab3', 'obstacle_crab4'}  # crabs on their platform's turtle
+
+
+def _reset(name):
+    return OCTOPUS_AT if 'octopus' in name else TURTLE_AT if 'Turtle' in name else SHORE
 
 
 def _stands_at(name):
-    if 'scorpion' in name:
-        return SHORE[0] + SCORPION_REACH
-    if 'octopus' in name:
-        return OCTOPUS_AT[0]
-    return SHORE[0]
+    return _reset(name)[0] + (SCORPION_REACH if 'scorpion' in name else 0)
 
 
-# Where each obstacle stands under its platform (x of its body, y, z of the object placed), for
-# the track check.
-OBSTACLES = {n: (k, _stands_at(n), -0.9, 0) for k, names in GROUPS.items() for n in names}
+# Where each obstacle stands under its platform, for the track check: the x of its body (a
+# scorpion's is not where its object is), and the y and z of the object its reset places.
+OBSTACLES = {n: (k, _stands_at(n)) + _reset(n)[1:] for k, names in GROUPS.items() for n in names}
 
 # The run-up to the goal: every level's last platform ends on it or a jump before it.
 STATIC_GROUND = [(620, 700, 0)]
@@ -127,6 +127,7 @@ CHARACTER_X = -20.0
 
 # Looks: texture, size of the picture at scale 100, collider size.
 CRAB = dict(texture='beach_crab', size=[0.68, 0.54], collider=[1.25, 0.8])
+CRAB_ON_SAND = dict(CRAB, collider=[1.25, 0.95])  # tall enough for a bullet to hit
 TURTLE = dict(texture='beach_turtle', size=[0.76, 0.79], collider=[1.8, 0.7])
 SCORPION = dict(texture='beach_scorpion', size=[1.0, 1.07], collider=[1.3, 1.1])
 OCTOPUS = dict(texture='beach_octopus', size=[0.72, 0.66], collider=[1.4, 1.3])
@@ -176,8 +177,9 @@ def obstacle(name, letter):
     if 'Turtle' in name:
         return parts.obstacle(name, 'obst1', TURTLE, TURTLE_AT, parts.surface(g, SHORE[0]), BASE_LOCAL,
                               scale=TURTLE_SCALE, clips=['Anim_Turtle'])
-    lift = SHELL_TOP if name in RIDERS else 0
-    return parts.obstacle(name, 'obst1', CRAB, SHORE, parts.surface(g, SHORE[0]) + lift, BASE_LOCAL,
+    rides = name in RIDERS
+    return parts.obstacle(name, 'obst1', CRAB if rides else CRAB_ON_SAND, SHORE,
+                          parts.surface(g, SHORE[0]) + (SHELL_TOP if rides else 0), BASE_LOCAL,
                           scale=CRAB_SCALE, clips=['Anim_crab'], play='Anim_crab')
 
 
