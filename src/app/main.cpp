@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
                   << "saved progress: " << app::settingsFile(app::dataDir(options)).string() << "\n";
         return 0;
     }
-    if (!options.headless) return app::runWindowed(options);
+    // A screenshot needs the renderer, which draws offscreen when there is no display.
+    if (!options.headless || !options.screenshot.empty()) return app::runWindowed(options);
     try {
         app::Game game(options);
         bool skipStart = !options.script.empty() && options.scene.empty() &&
