@@ -33,17 +33,10 @@ constexpr double kStallSeconds = 20;
 // Safe jumps are made for what they pick up: a power-up, or this many coins more than running on.
 constexpr int kPowerUpWorth = 10, kGreedFrom = 3;
 constexpr float kGreedReach = 9;
+constexpr float kFallLine = -13;  // every world's, for the character's own y
 
-SolidKind kindOf(const std::string& tag) {
-    if (tag == "obst1") return SolidKind::Tree;
-    if (tag == "obst2") return SolidKind::Killer;
-    if (tag == "obst3") return SolidKind::Cactus;
-    if (tag == "roof") return SolidKind::Roof;
-    if (tag == "lower_roof") return SolidKind::LowerRoof;
-    if (tag == "home") return SolidKind::Home;
-    if (tag == "star") return SolidKind::Star;
-    if (tag == "gun" || tag == "heart") return SolidKind::PowerUp;
-    return SolidKind::Ground;
+bool isPowerUp(const std::string& tag) {
+    return tag == "star" || tag == "gun" || tag == "heart";
 }
 
 }  // namespace
@@ -73,6 +66,83 @@ Box2 reachOf(engine::Engine& e, engine::GameObject& o, Box2 box) {
         }
     }
     return box;
+}
+
+namespace {
+// The camera x that the runner's steps of the coming frame will use.
+float cameraX(runner::RunnerCore& r) {
+    engine::GameObject* cam = r.engine().find("Main Camera");
+    float x = cam ? cam->transform().position().x : r.pos_camera;
+    if (r.def().cameraLead) x = std::min(x, r.transform().position().x + *r.def().cameraLead);
+    return x;
+}
+
+// The step in which the runner's animation window starts `clip` on `o` (its first pose shows
+// from the step after), or nullopt when no window of the world plays it.
+std::optional<int> windowStart(runner::RunnerCore& r, const engine::GameObject& o,
+                               const std::string& clip, float camera, int steps,
+                               std::string* clipOut) {
+    const runner::WorldDef& def = r.def();
+    const float stepX = def.runSpeed * engine::Time::kHeadlessFrame;
+    for (const runner::AnimWindow& w : def.animations) {
+        if (w.onlyLevel && w.onlyLevel != r.level()) continue;
+        for (auto& [name, c] : w.clips) {
+            if (o.name() != name || (!clip.empty() && clip != c)) continue;
+            engine::GameObject* probe = r.engine().find(w.probe);
+            if (!probe) return std::nullopt;
+            for (int j = 1; j <= steps; ++j) {
+                float d = camera + float(j - 1) * stepX - probe->transform().position().x;
+                if (d > w.lo && (w.hiInclusive ? d <= w.hi : d < w.hi)) {
+                    *clipOut = c;
+                    return j;
+                }
+            }
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+std::vector<Vec2> movesOf(engine::Engine& e, engine::GameObject& o, runner::RunnerCore& r,
+                          float camera, int steps) {
+    std::vector<Vec2> moves;
+    for (engine::GameObject* at = &o; at; at = at->parent()) {
+        auto* anim = at->get<engine::Animation>();
+        if (!anim) continue;
+        // The clip playing now goes on; a stopped one may be started by the runner's window.
+        std::string name;
+        double t0 = 0;
+        int start = 1;
+        std::vector<std::string> playing = anim->playingClips();
+        if (!playing.empty()) {
+            name = playing.front();
+            t0 = anim->time(name);
+        } else if (auto j = windowStart(r, *at, "", camera, steps, &name)) {
+            start = *j + 1;
+        } else {
+            continue;
+        }
+        auto clip = engine::ClipLibrary::of(e).get(name);
+        if (!clip) continue;
+        const engine::Vec3 now = at->transform().localPosition();
+        const engine::Vec3 scale =
+            at->parent() ? at->parent()->transform().lossyScale() : engine::Vec3{1, 1, 1};
+        for (const engine::Curve& c : clip->curves) {
+            if (!c.path.empty() || c.channel != engine::Channel::Position || c.keys.empty())
+                continue;
+            if (moves.empty()) moves.assign(size_t(steps), Vec2{});
+            for (int k = 1; k <= steps; ++k) {
+                if (k < start) continue;
+                double t = t0 + double(k - start) * engine::Time::kHeadlessFrame;
+                engine::Vec3 v = c.vectorAt(clip->clipTime(t));
+                Vec2& m = moves[size_t(k - 1)];
+                if (c.axes & 1) m.x += (v.x - now.x) * scale.x;
+                if (c.axes & 2) m.y += (v.y - now.y) * scale.y;
+            }
+        }
+    }
+    return moves;
 }
 
 namespace {
@@ -114,8 +184,7 @@ bool worthAJump(const SimWorld& w, const SimBody& b, int baseGain) {
     for (const Box2& c : w.coins)
         if (c.min.x > x && c.min.x < x + kGreedReach && c.min.y > top) ++ahead;
     for (const SimSolid& p : w.solids)
-        if ((p.kind == SolidKind::Star || p.kind == SolidKind::PowerUp) && p.box.min.x > x &&
-            p.box.min.x < x + kGreedReach)
+        if (isPowerUp(p.tag) && p.box.min.x > x && p.box.min.x < x + kGreedReach)
             ahead += kPowerUpWorth;
     return ahead > 0 && ahead + baseGain >= kGreedFrom;
 }
@@ -185,6 +254,7 @@ double Autoplayer::runSeconds() const {
 
 void Autoplayer::newRun(runner::RunnerCore* r) {
     runner_ = r;
+    if (r) settings_ = SimSettings::of(r->def());
     scene_ = e_.activeScene();
     started_ = completed_ = false;
     deaths_ = 0;
@@ -260,11 +330,10 @@ SimWorld Autoplayer::snapshot(runner::RunnerCore& r) const {
     Box2 region{{me.min.x - kBehind, -40}, {me.max.x + kAhead, 40}};
     engine::Nearby near;
     physics.gather(region, {.layer = r.gameObject().layer(), .ignore = &r.gameObject()}, near);
+    const float camera = cameraX(r);
     for (size_t i = 0; i < near.solids.size(); ++i) {
         engine::GameObject& o = near.solids[i].collider->gameObject();
-        SimSolid s{near.solidBoxes[i], kindOf(o.tag())};
-        if (s.kind == SolidKind::Killer) s.box = reachOf(e_, o, s.box);
-        w.solids.push_back(s);
+        w.solids.push_back({near.solidBoxes[i], o.tag(), movesOf(e_, o, r, camera, kHorizon)});
     }
     w.coins = near.triggerBoxes;
     return w;
@@ -285,10 +354,11 @@ void Autoplayer::drive(runner::RunnerCore& r) {
     b.playerState = r.playerState;
     b.flags = r.character->collisionFlags();
     b.starLeft = r.starPower ? std::max(0.0f, r.starPowerTimeLimit - r.currentTime) : 0;
-    SimSettings s;
-    s.runSpeed = r.moveDirection.x;
+    SimSettings& s = settings_;
     s.skin = r.character->skinWidth;
     s.stepOffset = r.character->stepOffset;
+    // The runner tests the object's own y against the fall line; the model tests the box.
+    s.fallLine = kFallLine + (b.box.centre().y - r.transform().localPosition().y);
     const SimWorld w = snapshot(r);
 
     // A swipe under way jumps after the coming move.

@@ -1,8 +1,9 @@
 #pragma once
-// The autoplayer: plays a base-world level with the inputs a player has. It taps the tap-to-run
-// page, then before every frame looks at the colliders ahead, tries jump plans on a small model
-// of the runner (RunSim) and swipes (first jumps) or presses "Jump" (second jumps) when the
-// best plan says so, in the middle of the window of safe moments.
+// The autoplayer: plays a level of any world with the inputs a player has. It taps the
+// tap-to-run page, then before every frame looks at the colliders ahead, tries jump plans on a
+// small model of the runner (RunSim, with the world's motion numbers and contact table) and
+// swipes (first jumps) or presses "Jump" (second jumps) when the best plan says so, in the
+// middle of the window of safe moments.
 //
 // It lives as an engine service and works at the end of every frame, in a window as headless,
 // inside any script ("autoplay on"), across scene loads.
@@ -32,6 +33,13 @@ class Game;
 // Where an animated obstacle can be: its box grown by the reach of the position curves of its
 // clips and of its ancestors' clips (a fireball thrown from a bobbing dragon).
 engine::Box2 reachOf(engine::Engine& e, engine::GameObject& o, engine::Box2 box);
+
+// Where an animated obstacle will be in each of the next `steps` frames, as offsets from where it
+// is: the clips playing on it and its ancestors go on, and a stopped clip starts when the
+// world's animation window for it opens (the camera, now at `camera`, going on at run speed).
+// Empty for an obstacle that stays put.
+std::vector<engine::Vec2> movesOf(engine::Engine& e, engine::GameObject& o, runner::RunnerCore& r,
+                                  float camera, int steps);
 
 struct PlayResult {
     int level = 0;
@@ -87,6 +95,7 @@ class Autoplayer {
     engine::Engine& e_;
     bool enabled_ = false;
     runner::RunnerCore* runner_ = nullptr;
+    SimSettings settings_;  // the world's, from the run's start
     std::string scene_;
     int64_t frame_ = 0;
     bool started_ = false, completed_ = false, down_ = false;

@@ -22,7 +22,7 @@ constexpr float kScale = 10;              // pixels a world unit
 constexpr float kTop = 4, kBottom = -14;  // world y shown
 constexpr float kBase = -10.4f;           // the base ground's top
 constexpr int kRowHeight = 14, kAxisHeight = 24;
-constexpr int kPlatformRows = 5;
+constexpr int kColors = 5;
 
 struct Rgb {
     uint8_t r = 0, g = 0, b = 0;
@@ -32,9 +32,9 @@ Rgb mix(Rgb a, Rgb b, float t) {
     return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b)};
 }
 const Rgb kSkyTop{150, 205, 245}, kSkyLow{215, 238, 250}, kPit{40, 40, 70}, kStatic{150, 150, 150};
-const Rgb kPlatformColor[kPlatformRows] = {
+const Rgb kPlatformColor[kColors] = {
     {90, 180, 70}, {190, 170, 60}, {60, 170, 160}, {170, 110, 60}, {230, 140, 60}};
-const Rgb kTree{20, 110, 40}, kCactus{150, 60, 170}, kKiller{220, 30, 30}, kRoof{200, 90, 60},
+const Rgb kObst1{20, 110, 40}, kObst3{150, 60, 170}, kObst2{220, 30, 30}, kRoof{200, 90, 60},
     kLowerRoof{130, 90, 200}, kCoin{250, 200, 30}, kTaken{170, 160, 120}, kStar{255, 230, 0},
     kGun{90, 90, 100}, kHeart{240, 90, 150}, kHome{230, 40, 40}, kPath{20, 20, 20},
     kJump{230, 30, 30}, kInk{30, 30, 30}, kWhite{255, 255, 255};
@@ -106,7 +106,8 @@ class Canvas {
     }
     void save(const std::string& file) const {
         engine::sdl::Image img(w_, h_);
-        for (size_t i = 0; i < px_.size(); ++i) img.pixels[i] = {px_[i].r, px_[i].g, px_[i].b, 255};
+        for (size_t i = 0; i < px_.size(); ++i)
+            img.pixels[i] = {px_[i].r, px_[i].g, px_[i].b, 255};
         std::string why;
         if (!engine::sdl::writePng(file, img, &why)) throw std::runtime_error(file + ": " + why);
     }
@@ -120,9 +121,9 @@ LevelMap::Kind kindOf(const GameObject& o, const engine::BoxCollider& c) {
     using K = LevelMap::Kind;
     const std::string& t = o.tag();
     if (c.isTrigger) return K::Coin;
-    if (t == "obst1") return K::Tree;
-    if (t == "obst2") return K::Killer;
-    if (t == "obst3") return K::Cactus;
+    if (t == "obst1") return K::Obst1;
+    if (t == "obst2") return K::Obst2;
+    if (t.rfind("obst", 0) == 0) return K::Obst3;
     if (t == "roof") return K::Roof;
     if (t == "lower_roof") return K::LowerRoof;
     if (t == "home") return K::Home;
@@ -153,8 +154,8 @@ void LevelMap::snapshot(Placement& p, GameObject& root) const {
             stack.push_back(k);
         auto* c = o->get<engine::BoxCollider>();
         if (!c) continue;
-        Item it{c->bounds(), kindOf(*o, *c), false, o};
-        if (it.kind == Kind::Killer) it.box = reachOf(e_, *o, it.box);
+        Item it{c->bounds(), kindOf(*o, *c), false, o, {}};
+        it.reach = reachOf(e_, *o, it.box);
         p.items.push_back(it);
     }
 }
@@ -171,52 +172,59 @@ void LevelMap::update(Placement& p) const {
             p.met = true;
 }
 
+void LevelMap::follow(int& open, float x, Placement fresh) {
+    if (open >= 0 && placements_[size_t(open)].x == x) return;
+    if (open >= 0) placements_[size_t(open)].to = frame_ - 1;
+    fresh.x = x;
+    fresh.from = fresh.to = frame_;
+    placements_.push_back(std::move(fresh));
+    open = int(placements_.size()) - 1;
+}
+
 void LevelMap::record() {
     ++frame_;
     runner::RunnerCore* r = runnerOf(e_);
     if (!r || r->platforms.empty()) return;
     if (fixed_ < 0) {
+        // Everything at the scene's root that is not a track piece or the runner: the start
+        // and run-up ground, power-ups, the goal, obstacle groups of their own.
         Placement fixed;
-        for (const char* name : {"track", "gun_power", "heart_power", "parent_home", "Dragon"})
-            if (GameObject* o = e_.find(name)) snapshot(fixed, *o);
-        for (size_t g = 0; g < r->gaps.size(); ++g)
-            if (g != 1) fixed.items.push_back({gapMark(*r->gaps[g]), Kind::Gap, false, r->gaps[g]});
+        for (const auto& o : e_.objects()) {
+            GameObject* g = o.get();
+            if (g->parent() || g == &r->gameObject() || g->name() == "UI Root") continue;
+            if (std::find(r->platforms.begin(), r->platforms.end(), g) != r->platforms.end() ||
+                std::find(r->gaps.begin(), r->gaps.end(), g) != r->gaps.end())
+                continue;
+            snapshot(fixed, *g);
+        }
         fixed.from = frame_;
         placements_.push_back(std::move(fixed));
         fixed_ = int(placements_.size()) - 1;
         open_.assign(r->platforms.size(), -1);
+        openGap_.assign(r->gaps.size(), -1);
+        platformRows_ = int(std::min(r->platforms.size(), size_t(kColors)));
     }
     if (GameObject* cam = e_.find("Main Camera")) camera_.push_back(cam->transform().position().x);
     haveRunner_ = r->gamestate == runner::RunnerCore::PLAY;
     runnerX_ = r->transform().position().x;
     for (size_t i = 0; i < r->platforms.size(); ++i) {
-        float x = r->platforms[i]->transform().position().x;
-        if (open_[i] >= 0 && placements_[size_t(open_[i])].x == x) continue;
-        if (open_[i] >= 0) placements_[size_t(open_[i])].to = frame_ - 1;
-        Placement p{int(i), x, frame_, frame_, false, {}};
-        snapshot(p, *r->platforms[i]);
-        placements_.push_back(std::move(p));
-        open_[i] = int(placements_.size()) - 1;
+        int before = open_[i];
+        Placement p{int(i), -1, 0, 0, 0, false, {}};
+        follow(open_[i], r->platforms[i]->transform().position().x, std::move(p));
+        if (open_[i] != before) snapshot(placements_[size_t(open_[i])], *r->platforms[i]);
     }
-    if (r->gaps.size() > 1) {
-        float x = r->gaps[1]->transform().position().x;
-        if (gapB_ < 0 || placements_[size_t(gapB_)].x != x) {
-            if (gapB_ >= 0) placements_[size_t(gapB_)].to = frame_ - 1;
-            placements_.push_back({-2,
-                                   x,
-                                   frame_,
-                                   frame_,
-                                   true,
-                                   {{gapMark(*r->gaps[1]), Kind::Gap, false, r->gaps[1]}}});
-            gapB_ = int(placements_.size()) - 1;
-        }
+    for (size_t g = 0; g < r->gaps.size(); ++g) {
+        GameObject* gap = r->gaps[g];
+        Placement p{kGap, int(g), 0, 0, 0, true, {{gapMark(*gap), Kind::Gap, false, gap, {}}}};
+        follow(openGap_[g], gap->transform().position().x, std::move(p));
     }
     for (int i : open_) {
         placements_[size_t(i)].to = frame_;
         update(placements_[size_t(i)]);
     }
+    for (int i : openGap_)
+        placements_[size_t(i)].to = frame_;
     update(placements_[size_t(fixed_)]);
-    if (gapB_ >= 0) placements_[size_t(gapB_)].to = frame_;
 }
 
 void LevelMap::write(const std::string& file, const Autoplayer& run) const {
@@ -226,7 +234,7 @@ void LevelMap::write(const std::string& file, const Autoplayer& run) const {
             if (it.kind == Kind::Home) x1 = std::max(x1, it.box.max.x + 25);
     const int trackH = int((kTop - kBottom) * kScale);
     const int W = int((x1 - x0) * kScale),
-              H = trackH + 8 + kPlatformRows * kRowHeight + kAxisHeight;
+              H = trackH + 8 + platformRows_ * kRowHeight + kAxisHeight;
     Canvas c(W, H, kWhite);
     auto px = [&](float x) { return int(std::lround((x - x0) * kScale)); };
     auto py = [&](float y) { return int(std::lround((kTop - y) * kScale)); };
@@ -240,7 +248,7 @@ void LevelMap::write(const std::string& file, const Autoplayer& run) const {
 
     // Ground first, so that everything standing on it is drawn over it.
     for (const Placement& p : placements_) {
-        Rgb col = p.platform >= 0 ? kPlatformColor[p.platform] : kStatic;
+        Rgb col = p.platform >= 0 ? kPlatformColor[p.platform % kColors] : kStatic;
         for (const Item& it : p.items) {
             if (it.kind != Kind::Ground) continue;
             Box2 b = it.box;
@@ -261,17 +269,20 @@ void LevelMap::write(const std::string& file, const Autoplayer& run) const {
             switch (it.kind) {
                 case Kind::Ground:
                     break;
-                case Kind::Tree:
-                case Kind::Cactus:
-                    box(b, it.kind == Kind::Tree ? kTree : kCactus, !it.gone);
+                case Kind::Obst1:
+                case Kind::Obst2:
+                case Kind::Obst3: {
+                    Rgb col = it.kind == Kind::Obst1   ? kObst1
+                              : it.kind == Kind::Obst2 ? kObst2
+                                                       : kObst3;
+                    box(b, col, !it.gone);
+                    if (!(it.reach == b)) box(it.reach, col, false);
                     if (it.gone) {
                         c.line(px(b.min.x), py(b.min.y), px(b.max.x), py(b.max.y), kInk);
                         c.line(px(b.min.x), py(b.max.y), px(b.max.x), py(b.min.y), kInk);
                     }
                     break;
-                case Kind::Killer:
-                    box(b, kKiller, false);
-                    break;
+                }
                 case Kind::Roof:
                     box(b, kRoof, true);
                     break;
@@ -312,12 +323,12 @@ void LevelMap::write(const std::string& file, const Autoplayer& run) const {
     if (run.deaths() > 0 && !path.empty()) {
         int x = px(path.back().x), y = py(path.back().y);
         for (int d = -8; d <= 8; ++d)
-            c.fill(x + d - 1, y + d - 1, x + d + 1, y + d + 1, kKiller),
-                c.fill(x + d - 1, y - d - 1, x + d + 1, y - d + 1, kKiller);
+            c.fill(x + d - 1, y + d - 1, x + d + 1, y + d + 1, kObst2),
+                c.fill(x + d - 1, y - d - 1, x + d + 1, y - d + 1, kObst2);
     }
     // One row per platform: where each placement lay, solid when the run met it.
     const int rows = trackH + 8;
-    for (int k = 0; k < kPlatformRows; ++k) {
+    for (int k = 0; k < platformRows_; ++k) {
         int y = rows + k * kRowHeight;
         c.text(4, y + 2, std::string(1, char('A' + k)), kInk);
         for (const Placement& p : placements_) {
@@ -325,7 +336,7 @@ void LevelMap::write(const std::string& file, const Autoplayer& run) const {
             float lo = p.x, hi = p.x;
             for (const Item& it : p.items)
                 lo = std::min(lo, it.box.min.x), hi = std::max(hi, it.box.max.x);
-            Rgb col = kPlatformColor[k];
+            Rgb col = kPlatformColor[k % kColors];
             if (p.met)
                 c.fill(px(lo), y + 2, px(hi), y + kRowHeight - 3, col);
             else
@@ -333,7 +344,7 @@ void LevelMap::write(const std::string& file, const Autoplayer& run) const {
             c.fill(px(p.x), y, px(p.x), y + kRowHeight - 1, kInk);
         }
     }
-    const int axis = rows + kPlatformRows * kRowHeight + 2;
+    const int axis = rows + platformRows_ * kRowHeight + 2;
     c.fill(0, axis, W - 1, axis, kInk);
     for (int x = int(std::ceil(x0 / 10)) * 10; x < x1; x += 10) {
         c.fill(px(float(x)), axis, px(float(x)), axis + (x % 50 == 0 ? 7 : 3), kInk);

@@ -1,9 +1,10 @@
 #pragma once
-// The level map: the whole base-world level as one run met it, in one long picture. Recorded
+// The level map: a whole level of any world as one run met it, in one long picture. Recorded
 // frame by frame while the autoplayer plays: every placement of every platform (where it lay,
-// from when to when, whether the run met it), its ground, obstacles (by tag, and whether they
-// were beaten), coins, roofs and power-ups, the gaps, the goal, the dragon, and the runner's
-// path with its jumps. Under the track, one row per platform shows its placements.
+// from when to when, whether the run met it), its ground, obstacles (by tag, whether they were
+// beaten, and how far their clips carry them), coins, roofs and power-ups, every placement of
+// every gap piece, the goal, the scene's fixed pieces, and the runner's path with its jumps.
+// Under the track, one row per platform shows its placements.
 
 #include <cstdint>
 #include <string>
@@ -24,9 +25,9 @@ class LevelMap {
   public:
     enum class Kind : uint8_t {
         Ground,
-        Tree,
-        Killer,
-        Cactus,
+        Obst1,  // beaten from the air
+        Obst2,  // kills unless star power is on
+        Obst3,  // every other obstacle tag
         Roof,
         LowerRoof,
         Home,
@@ -42,9 +43,12 @@ class LevelMap {
         Kind kind = Kind::Ground;
         bool gone = false;  // beaten, collected
         engine::GameObject* object = nullptr;
+        engine::Box2 reach{};  // where its clips carry it (the box itself when it stays put)
     };
+    static constexpr int kFixed = -1, kGap = -2;
     struct Placement {
-        int platform = -1;  // 0 for A ...; -1 for the scene's fixed objects
+        int platform = kFixed;  // 0 for A ...; kFixed for the scene's fixed objects, kGap
+        int gap = -1;           // the gap piece (0 for A ...) of a kGap placement
         float x = 0;
         int64_t from = 0, to = 0;  // frames
         bool met = false;          // the runner passed over it while it lay there
@@ -63,12 +67,16 @@ class LevelMap {
   private:
     void snapshot(Placement& p, engine::GameObject& root) const;
     void update(Placement& p) const;
+    // A new placement when the object has moved since its open one.
+    void follow(int& open, float x, Placement fresh);
 
     engine::Engine& e_;
     int64_t frame_ = 0;
     std::vector<Placement> placements_;
-    std::vector<int> open_;  // per platform, index of its current placement
-    int fixed_ = -1, gapB_ = -1;
+    std::vector<int> open_;     // per platform, index of its current placement
+    std::vector<int> openGap_;  // per gap piece
+    int fixed_ = -1;
+    int platformRows_ = 0;
     std::vector<float> camera_;  // per frame
     float runnerX_ = 0;
     bool haveRunner_ = false;

@@ -1,26 +1,50 @@
 #include "app/run_sim.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/physics/slide_move.h"
 
 namespace app {
 using engine::Box2;
 using engine::CollisionFlags;
+using runner::Outcome;
+using runner::When;
 
 namespace {
-constexpr float kFirstJump = 12, kSecondJump = 8, kGravity = 30, kGroundedFloor = -1,
-                kFallLine = -13;
-constexpr float kRoofPush = 5;
+constexpr float kFirstJump = 12, kSecondJump = 8, kGravity = 30, kRoofPush = 5, kStarSeconds = 8;
 constexpr int RUNNING = 1, LOWER_JUMP = 2, HIGHER_JUMP = 3;
 // Pushing against a wall this many frames in a row, the run goes nowhere (a power-up or a
 // beaten obstacle touched from the side lets go at once).
 constexpr int kStuckFrames = 3;
+// What a solid is to the runner, found from its tag on its first contact.
+constexpr int8_t kUnknown = -4, kGround = -3, kStar = -2, kPickup = -1;  // else a contact rule
 }  // namespace
+
+Box2 SimSolid::at(int step) const {
+    if (moves.empty()) return box;
+    return box.moved(moves[size_t(std::clamp(step - 1, 0, int(moves.size()) - 1))]);
+}
+
+SimSettings SimSettings::of(const runner::WorldDef& w) {
+    SimSettings s;
+    s.runSpeed = w.runSpeed;
+    s.groundedFloor = w.groundedFloor;
+    s.landingBelow = w.landingBelow;
+    s.landingInclusive = w.landingInclusive;
+    s.fallAtLine = w.fallAtLine;
+    s.roofPushOnNone = w.roofPushOnNone;
+    s.secondStarExtends = w.secondStarExtends;
+    s.contacts = w.contacts;
+    return s;
+}
 
 RunSim::RunSim(const SimWorld& world, const SimBody& start, const SimSettings& s)
     : world_(world),
       s_(s),
       body_(start),
       gone_(world.solids.size(), 0),
+      roles_(world.solids.size(), kUnknown),
       taken_(world.coins.size(), 0) {}
 
 void RunSim::jumpRule() {
@@ -33,81 +57,116 @@ void RunSim::jumpRule() {
     }
 }
 
-void RunSim::landingRule() {
-    if (body_.grounded() && body_.vy < 0) body_.playerState = RUNNING;
+void RunSim::landingRule(bool jumpKeyStep) {
+    if (!body_.grounded()) return;
+    bool down = jumpKeyStep && s_.landingInclusive ? body_.vy <= s_.landingBelow
+                                                   : body_.vy < (jumpKeyStep ? s_.landingBelow : 0);
+    if (down) body_.playerState = RUNNING;
+}
+
+int RunSim::role(uint32_t i) {
+    if (roles_[i] != kUnknown) return roles_[i];
+    const std::string& tag = world_.solids[i].tag;
+    int8_t r = tag == "star" ? kStar : tag == "gun" || tag == "heart" ? kPickup : kGround;
+    for (size_t k = 0; k < s_.contacts.size(); ++k)
+        if (tag == s_.contacts[k].tag) {
+            r = int8_t(k);
+            break;
+        }
+    return roles_[i] = r;
 }
 
 void RunSim::contact(uint32_t i, CollisionFlags before) {
-    const SimSolid& s = world_.solids[i];
-    const bool star = body_.starLeft > 0;
-    const bool standing = engine::has(before, CollisionFlags::Below);
-    const bool noneOrAbove = before == CollisionFlags::None || before == CollisionFlags::Above;
-    auto beaten = [&] {
+    const int r = role(i);
+    if (r >= 0) {
+        const char* tag = s_.contacts[size_t(r)].tag;
+        for (size_t k = size_t(r); k < s_.contacts.size(); ++k) {
+            const runner::ContactRule& rule = s_.contacts[k];
+            if (std::strcmp(rule.tag, tag) != 0) continue;
+            bool holds =
+                rule.when == When::Always ||
+                (rule.when == When::Standing && engine::has(before, CollisionFlags::Below)) ||
+                (rule.when == When::NoneOrAbove &&
+                 (before == CollisionFlags::None || before == CollisionFlags::Above));
+            if (!holds) continue;
+            apply(rule.outcome, i, before);
+            break;
+        }
+        return;
+    }
+    if (r == kStar) {
         gone_[i] = 1;
-        ++defeated_;
-    };
-    switch (s.kind) {
-        case SolidKind::Ground:
+        ++powerUps_;
+        if (s_.secondStarExtends || body_.starLeft <= 0) body_.starLeft = kStarSeconds;
+    } else if (r == kPickup) {
+        gone_[i] = 1;
+        ++powerUps_;
+    }
+}
+
+void RunSim::apply(Outcome o, uint32_t i, CollisionFlags before) {
+    const bool star = body_.starLeft > 0;
+    switch (o) {
+        case Outcome::Defeat:
+            gone_[i] = 1;
+            ++defeated_;
             break;
-        case SolidKind::Tree:
-            if (!standing || star)
-                beaten();
-            else
+        case Outcome::StarKillOrDeath:
+        case Outcome::StarKillSquashOrDeath:
+            if (star) {
+                gone_[i] = 1;
+                ++defeated_;
+            } else {
                 end_ = SimEnd::Hit;
+            }
             break;
-        case SolidKind::Cactus:
-            if (noneOrAbove || star)
-                beaten();
-            else
-                end_ = SimEnd::Hit;
-            break;
-        case SolidKind::Killer:
-            if (star)
-                beaten();
-            else
-                end_ = SimEnd::Hit;
-            break;
-        case SolidKind::Roof:
-            if (before == CollisionFlags::Above) body_.vy -= kRoofPush;
+        case Outcome::Roof:
+            if (before == CollisionFlags::Above ||
+                (s_.roofPushOnNone && before == CollisionFlags::None))
+                body_.vy -= kRoofPush;
             if (before == CollisionFlags::Below) body_.playerState = LOWER_JUMP;
             break;
-        case SolidKind::LowerRoof:
+        case Outcome::LowerRoof:
             if (before == CollisionFlags::Above || before == CollisionFlags::None)
                 body_.vy -= kRoofPush;
             break;
-        case SolidKind::Home:
+        case Outcome::Home:
             end_ = SimEnd::Home;
-            break;
-        case SolidKind::Star:
-            gone_[i] = 1;
-            ++powerUps_;
-            body_.starLeft = 8;
-            break;
-        case SolidKind::PowerUp:
-            gone_[i] = 1;
-            ++powerUps_;
             break;
     }
 }
 
 SimEnd RunSim::step(bool jumpKey, bool swipeJump) {
     if (end_ != SimEnd::Running) return end_;
+    ++steps_;
     if (jumpKey) jumpRule();
-    landingRule();
-    if (body_.box.centre().y <= kFallLine) return end_ = SimEnd::Fell;
+    landingRule(true);
+    const float y = body_.box.centre().y;
+    if (s_.fallAtLine ? y <= s_.fallLine : y < s_.fallLine) return end_ = SimEnd::Fell;
 
+    const CollisionFlags before = body_.flags;
     live_.clear();
     liveIndex_.clear();
     const Box2 reach = body_.box.grown(2);
-    for (uint32_t i = 0; i < world_.solids.size(); ++i)
-        if (!gone_[i] && world_.solids[i].box.overlaps(reach)) {
-            live_.push_back(world_.solids[i].box);
+    for (uint32_t i = 0; i < world_.solids.size(); ++i) {
+        if (gone_[i]) continue;
+        const SimSolid& solid = world_.solids[i];
+        Box2 b = solid.at(steps_);
+        // Something that moves into the character passes through it in the game, or not,
+        // depending on the frame; the model takes it as met.
+        if (!solid.moves.empty() && b.overlaps(body_.box)) {
+            contact(i, before);
+            if (end_ != SimEnd::Running) return end_;
+            continue;
+        }
+        if (b.overlaps(reach)) {
+            live_.push_back(b);
             liveIndex_.push_back(i);
         }
+    }
     engine::Vec2 delta{s_.runSpeed * s_.dt, body_.vy * s_.dt};
     engine::SlideResult r =
         engine::slideMove(body_.box, delta, {s_.skin, s_.stepOffset, body_.grounded()}, live_);
-    const CollisionFlags before = body_.flags;
     for (const engine::SlideContact& c : r.contacts) {
         contact(liveIndex_[c.solid], before);
         if (end_ != SimEnd::Running) break;
@@ -124,11 +183,12 @@ SimEnd RunSim::step(bool jumpKey, bool swipeJump) {
     body_.flags = r.flags;
     if (end_ != SimEnd::Running) return end_;
     body_.vy -= kGravity * s_.dt;
-    if (body_.grounded() && body_.vy < kGroundedFloor) body_.vy = kGroundedFloor;
+    if (body_.grounded() && body_.vy < s_.groundedFloor) body_.vy = s_.groundedFloor;
     if (body_.starLeft > 0) body_.starLeft -= s_.dt;
     if (swipeJump) {
         jumpRule();
-        landingRule();
+        landingRule(false);
+        if (body_.box.centre().y < s_.fallLine) return end_ = SimEnd::Fell;
     }
     pushing_ = engine::has(r.flags, CollisionFlags::Sides) ? pushing_ + 1 : 0;
     if (pushing_ >= kStuckFrames) end_ = SimEnd::Stuck;

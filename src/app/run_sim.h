@@ -1,34 +1,30 @@
 #pragma once
-// A look-ahead model of the base-world runner: the character's box, vertical speed and jump
-// state stepped frame by frame through a snapshot of the colliders ahead, with the runner's own
-// frame order, jump and landing rules and contact outcomes. The move itself is the engine's
-// slide step, so the model slides, lands and bumps exactly as the controller does.
+// A look-ahead model of a runner: the character's box, vertical speed and jump state stepped
+// frame by frame through a snapshot of the colliders ahead, with the runner's own frame order,
+// jump and landing rules and the world's contact table. The move itself is the engine's slide
+// step, so the model slides, lands and bumps exactly as the controller does. What differs
+// between worlds (run speed, the grounded floor, the landing and fall tests, contacts by tag)
+// comes in through SimSettings, made from the world's definition.
 //
 // The autoplayer tries its jump plans on it; tests give it hand-made tracks.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/physics/box2.h"
 #include "platform/physics/collision_flags.h"
+#include "runner/WorldDef.h"
 
 namespace app {
 
-enum class SolidKind : uint8_t {
-    Ground,
-    Tree,
-    Killer,
-    Cactus,
-    Roof,
-    LowerRoof,
-    Home,
-    Star,
-    PowerUp
-};
-
 struct SimSolid {
     engine::Box2 box;
-    SolidKind kind = SolidKind::Ground;
+    std::string tag;  // the collider's tag; ground has none the world's contacts name
+    // An animated solid: its offset from `box` in each coming step (the first is step 1's);
+    // the last holds after the end. Empty for a solid that stays put.
+    std::vector<engine::Vec2> moves = {};
+    engine::Box2 at(int step) const;
 };
 
 struct SimWorld {
@@ -47,9 +43,20 @@ struct SimBody {
 
 struct SimSettings {
     float runSpeed = 6;
+    float groundedFloor = -1;
+    float landingBelow = 0;  // the landing test of the jump-key step (the swipe's is below 0)
+    bool landingInclusive = false;
+    float fallLine = -13;  // for the box's centre
+    bool fallAtLine = false;
+    bool roofPushOnNone = true;
+    bool secondStarExtends = true;
+    std::vector<runner::ContactRule> contacts = {};  // first rule of the tag that holds
     float skin = 0.02f;
     float stepOffset = 0.3f;
     float dt = 1.0f / 60;
+
+    // The world's motion numbers and contact table.
+    static SimSettings of(const runner::WorldDef& world);
 };
 
 enum class SimEnd : uint8_t { Running, Fell, Hit, Stuck, Home };
@@ -58,7 +65,8 @@ enum class SimEnd : uint8_t { Running, Fell, Hit, Stuck, Home };
 // out of this run only.
 class RunSim {
   public:
-    RunSim(const SimWorld& world, const SimBody& start, const SimSettings& s = {});
+    RunSim(const SimWorld& world, const SimBody& start, const SimSettings& s);
+    RunSim(const SimWorld&, const SimBody&, SimSettings&&) = delete;  // held by reference
 
     // One frame: the jump key (before the move), the move with its contacts, gravity, then an
     // upward swipe ending (after the move), as the runner orders them.
@@ -71,13 +79,17 @@ class RunSim {
 
   private:
     void jumpRule();
-    void landingRule();
+    void landingRule(bool jumpKeyStep);
+    int role(uint32_t solid);
     void contact(uint32_t solid, engine::CollisionFlags before);
+    void apply(runner::Outcome o, uint32_t solid, engine::CollisionFlags before);
 
     const SimWorld& world_;
-    SimSettings s_;
+    const SimSettings& s_;
     SimBody body_;
+    int steps_ = 0;
     std::vector<uint8_t> gone_;       // per solid
+    std::vector<int8_t> roles_;       // per solid, found on its first contact
     std::vector<uint8_t> taken_;      // per coin
     std::vector<engine::Box2> live_;  // boxes of the solids still there
     std::vector<uint32_t> liveIndex_;

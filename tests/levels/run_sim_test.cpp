@@ -1,25 +1,47 @@
-// The look-ahead model on small hand-made tracks: what a plan of jumps comes to.
+// The look-ahead model on small hand-made tracks: what a plan of jumps comes to, with each
+// world's motion numbers and contact table.
 #include <gtest/gtest.h>
 
 #include "app/autoplay.h"
 #include "app/run_sim.h"
+#include "runner/moveCharacter.h"
+#include "worlds/beachMode.h"
+#include "worlds/nightmode.h"
+#include "worlds/snowScript.h"
 
 namespace {
 using app::SimBody;
 using app::SimEnd;
+using app::SimSettings;
 using app::SimSolid;
 using app::SimWorld;
-using K = app::SolidKind;
 using engine::Box2;
 
-constexpr float kTop = -10.4f;  // the ground's top, as in the base world
+constexpr float kTop = -10.4f;  // the ground's top, as in the worlds' scenes
 constexpr int kNone = -1;
 
-Box2 ground(float x0, float x1, float top = kTop) {
-    return {{x0, top - 3}, {x1, top}};
+const SimSettings& base() {
+    static const SimSettings s = SimSettings::of(moveCharacter::world());
+    return s;
 }
-Box2 standing(float x, float w, float h, float on = kTop) {
-    return {{x - w / 2, on}, {x + w / 2, on + h}};
+const SimSettings& snow() {
+    static const SimSettings s = SimSettings::of(snowScript::world());
+    return s;
+}
+const SimSettings& night() {
+    static const SimSettings s = SimSettings::of(nightmode::world());
+    return s;
+}
+const SimSettings& beach() {
+    static const SimSettings s = SimSettings::of(beachMode::world());
+    return s;
+}
+
+SimSolid ground(float x0, float x1, float top = kTop) {
+    return {{{x0, top - 3}, {x1, top}}, ""};
+}
+SimSolid standing(float x, float w, float h, const char* tag, float on = kTop) {
+    return {{{x - w / 2, on}, {x + w / 2, on + h}}, tag};
 }
 
 SimBody runner() {
@@ -37,8 +59,9 @@ struct Outcome {
     float highest;  // of the box's bottom
 };
 
-Outcome run(const SimWorld& w, int first, int second, int frames = 120) {
-    app::RunSim sim(w, runner());
+Outcome run(const SimWorld& w, int first, int second, const SimSettings& s = base(),
+            int frames = 120) {
+    app::RunSim sim(w, runner(), s);
     float highest = sim.body().box.min.y;
     for (int i = 1; i <= frames && sim.end() == SimEnd::Running; ++i) {
         sim.step(i == 1 && first == 0, i == first && first > 0 ? true : i == second);
@@ -49,6 +72,7 @@ Outcome run(const SimWorld& w, int first, int second, int frames = 120) {
 
 struct Case {
     const char* name;
+    const SimSettings& (*world)();
     std::vector<SimSolid> solids;
     int first, second;
     SimEnd end;
@@ -59,68 +83,114 @@ class Track : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Track, PlanComesTo) {
     const Case& c = GetParam();
-    Outcome o = run(SimWorld{c.solids, {}}, c.first, c.second);
+    Outcome o = run(SimWorld{c.solids, {}}, c.first, c.second, c.world());
     EXPECT_EQ(o.end, c.end);
     EXPECT_EQ(o.defeated, c.defeated);
 }
 
-const std::vector<SimSolid> kHole = {{ground(-5, 5)}, {ground(9, 40)}};
-const std::vector<SimSolid> kTree = {{ground(-5, 40)}, {standing(6, 1.1f, 2.4f, kTop), K::Tree}};
-const std::vector<SimSolid> kCactus = {{ground(-5, 40)}, {standing(6, 1, 2.3f), K::Cactus}};
-const std::vector<SimSolid> kStep = {{ground(-5, 40)}, {ground(6, 40, kTop + 1.1f)}};
-const std::vector<SimSolid> kWall = {{ground(-5, 40)}, {ground(6, 40, kTop + 3.0f)}};
-const std::vector<SimSolid> kGoal = {{ground(-5, 40)}, {standing(5, 2, 4), K::Home}};
-const std::vector<SimSolid> kFire = {{ground(-5, 40)}, {standing(6, 1, 1, kTop + 2.1f), K::Killer}};
+const std::vector<SimSolid> kHole = {ground(-5, 5), ground(9, 40)};
+const std::vector<SimSolid> kObst1 = {ground(-5, 40), standing(6, 1.1f, 2.4f, "obst1")};
+const std::vector<SimSolid> kObst3 = {ground(-5, 40), standing(6, 1, 2.3f, "obst3")};
+const std::vector<SimSolid> kStep = {ground(-5, 40), ground(6, 40, kTop + 1.1f)};
+const std::vector<SimSolid> kWall = {ground(-5, 40), ground(6, 40, kTop + 3.0f)};
+const std::vector<SimSolid> kGoal = {ground(-5, 40), standing(5, 2, 4, "home")};
+const std::vector<SimSolid> kFire = {ground(-5, 40), standing(6, 1, 1, "obst2", kTop + 2.1f)};
+const std::vector<SimSolid> kLowBall = {ground(-5, 40), standing(6, 0.9f, 0.9f, "obst2")};
+// A ball rolling at the runner from 14 units ahead, 0.1 a frame.
+std::vector<SimSolid> rollingBall() {
+    SimSolid ball = standing(14, 0.9f, 0.9f, "obst2");
+    for (int k = 1; k <= 120; ++k)
+        ball.moves.push_back({-0.1f * float(k - 1), 0});
+    return {ground(-5, 40), ball};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Plans, Track,
-    ::testing::Values(Case{"hole_not_jumped", kHole, kNone, kNone, SimEnd::Fell, 0},
-                      Case{"hole_jumped_at_its_edge", kHole, 44, kNone, SimEnd::Running, 0},
-                      Case{"hole_jumped_too_early", kHole, 0, kNone, SimEnd::Fell, 0},
-                      Case{"hole_jumped_twice", kHole, 10, 40, SimEnd::Running, 0},
-                      Case{"tree_run_into", kTree, kNone, kNone, SimEnd::Hit, 0},
-                      Case{"tree_jumped_into", kTree, 20, kNone, SimEnd::Running, 1},
-                      Case{"tree_jumped_a_frame_too_late", kTree, 49, kNone, SimEnd::Hit, 0},
-                      Case{"tree_jumped_just_in_time", kTree, 48, kNone, SimEnd::Running, 1},
-                      Case{"cactus_run_into", kCactus, kNone, kNone, SimEnd::Hit, 0},
-                      Case{"cactus_touched_from_the_air", kCactus, 20, kNone, SimEnd::Running, 1},
-                      Case{"step_run_into", kStep, kNone, kNone, SimEnd::Stuck, 0},
-                      Case{"step_jumped_onto", kStep, 20, kNone, SimEnd::Running, 0},
-                      Case{"wall_too_high_for_one_jump", kWall, 20, kNone, SimEnd::Stuck, 0},
-                      Case{"wall_climbed_with_two_jumps", kWall, 14, 30, SimEnd::Running, 0},
-                      Case{"goal_reached", kGoal, kNone, kNone, SimEnd::Home, 0},
-                      Case{"fire_passed_under", kFire, kNone, kNone, SimEnd::Running, 0},
-                      Case{"fire_jumped_into", kFire, 24, kNone, SimEnd::Hit, 0}),
+    ::testing::Values(
+        Case{"hole_not_jumped", base, kHole, kNone, kNone, SimEnd::Fell, 0},
+        Case{"hole_jumped_at_its_edge", base, kHole, 44, kNone, SimEnd::Running, 0},
+        Case{"hole_jumped_too_early", base, kHole, 0, kNone, SimEnd::Fell, 0},
+        Case{"hole_jumped_twice", base, kHole, 10, 40, SimEnd::Running, 0},
+        Case{"obst1_run_into", base, kObst1, kNone, kNone, SimEnd::Hit, 0},
+        Case{"obst1_jumped_into", base, kObst1, 20, kNone, SimEnd::Running, 1},
+        Case{"obst1_jumped_a_frame_too_late", base, kObst1, 49, kNone, SimEnd::Hit, 0},
+        Case{"obst1_jumped_just_in_time", base, kObst1, 48, kNone, SimEnd::Running, 1},
+        Case{"obst3_run_into", base, kObst3, kNone, kNone, SimEnd::Hit, 0},
+        Case{"obst3_touched_from_the_air", base, kObst3, 20, kNone, SimEnd::Running, 1},
+        Case{"step_run_into", base, kStep, kNone, kNone, SimEnd::Stuck, 0},
+        Case{"step_jumped_onto", base, kStep, 20, kNone, SimEnd::Running, 0},
+        Case{"wall_too_high_for_one_jump", base, kWall, 20, kNone, SimEnd::Stuck, 0},
+        Case{"wall_climbed_with_two_jumps", base, kWall, 14, 30, SimEnd::Running, 0},
+        Case{"goal_reached", base, kGoal, kNone, kNone, SimEnd::Home, 0},
+        Case{"fire_passed_under", base, kFire, kNone, kNone, SimEnd::Running, 0},
+        Case{"fire_jumped_into", base, kFire, 24, kNone, SimEnd::Hit, 0},
+        // The other worlds beat only obst1, and only from the air.
+        Case{"snow_obst1_jumped_into", snow, kObst1, 20, kNone, SimEnd::Running, 1},
+        Case{"snow_obst1_run_into", snow, kObst1, kNone, kNone, SimEnd::Hit, 0},
+        Case{"snow_obst3_touched_from_the_air", snow, kObst3, 20, kNone, SimEnd::Hit, 0},
+        Case{"snow_ball_jumped_over", snow, kLowBall, 30, kNone, SimEnd::Running, 0},
+        Case{"snow_ball_rolling_in", snow, rollingBall(), kNone, kNone, SimEnd::Hit, 0},
+        // It meets the runner about 66 frames on, not where it stands now.
+        Case{"snow_ball_rolling_jumped_too_early", snow, rollingBall(), 10, kNone, SimEnd::Hit, 0},
+        Case{"snow_ball_rolling_jumped_over", snow, rollingBall(), 45, kNone, SimEnd::Running, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The worlds' motion numbers: how far a frame carries the runner, what a grounded runner's
+// vertical speed is held at.
+struct Motion {
+    const char* name;
+    const SimSettings& (*world)();
+    float stepX, groundedVy;
+};
+class Motions : public ::testing::TestWithParam<Motion> {};
+
+TEST_P(Motions, AGroundedFrame) {
+    const Motion& m = GetParam();
+    SimWorld w{{ground(-5, 40)}, {}};
+    app::RunSim sim(w, runner(), m.world());
+    for (int i = 0; i < 20; ++i)
+        sim.step(false, false);
+    const float x0 = sim.body().box.min.x;
+    sim.step(false, false);
+    EXPECT_NEAR(sim.body().box.min.x - x0, m.stepX, 1e-4f);
+    EXPECT_FLOAT_EQ(sim.body().vy, m.groundedVy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, Motions,
+                         ::testing::Values(Motion{"base", base, 0.1f, -1},
+                                           Motion{"snow", snow, 0.1f, -1},
+                                           Motion{"night", night, 0.1f, -5},
+                                           Motion{"beach", beach, 7.0f / 60, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Roofs, ALowRoofCutsAJumpShort) {
-    SimWorld open{{{ground(-5, 40)}}, {}};
+    SimWorld open{{ground(-5, 40)}, {}};
     SimWorld low = open;
-    low.solids.push_back({{{0, kTop + 2.3f}, {20, kTop + 3}}, K::LowerRoof});
+    low.solids.push_back({{{0, kTop + 2.3f}, {20, kTop + 3}}, "lower_roof"});
     float free = run(open, 0, kNone).highest, under = run(low, 0, kNone).highest;
     EXPECT_NEAR(free - kTop, 2.5f, 0.1f);
     EXPECT_LT(under - kTop, 0.5f);  // bumped at once and pushed down
 }
 
 TEST(Roofs, StandingOnARoofLeavesOnlyTheSecondJump) {
-    SimWorld w{{{{{-5, kTop - 3}, {40, kTop}}, K::Roof}}, {}};
-    app::RunSim sim(w, runner());
+    SimWorld w{{{{{-5, kTop - 3}, {40, kTop}}, "roof"}}, {}};
+    app::RunSim sim(w, runner(), base());
     sim.step(false, false);
     sim.step(false, false);
     EXPECT_EQ(sim.body().playerState, 2);
 }
 
 TEST(Coins, CollectedAlongThePath) {
-    SimWorld w{{{ground(-5, 40)}},
+    SimWorld w{{ground(-5, 40)},
                {{{3, kTop + 0.5f}, {3.8f, kTop + 1.3f}}, {{6, kTop + 4}, {6.8f, kTop + 4.8f}}}};
-    app::RunSim sim(w, runner());
+    app::RunSim sim(w, runner(), base());
     for (int i = 0; i < 90; ++i)
         sim.step(false, false);
     EXPECT_EQ(sim.coins(), 1);  // the high one needs a jump
 }
 
 TEST(Survival, TheGoalCountsAsMoreThanTheHorizon) {
-    EXPECT_GT(app::Autoplayer::survival(SimWorld{kGoal, {}}, runner(), {}, kNone, kNone), 100);
-    EXPECT_EQ(app::Autoplayer::survival(SimWorld{kTree, {}}, runner(), {}, kNone, kNone), 50);
+    EXPECT_GT(app::Autoplayer::survival(SimWorld{kGoal, {}}, runner(), base(), kNone, kNone), 100);
+    EXPECT_EQ(app::Autoplayer::survival(SimWorld{kObst1, {}}, runner(), base(), kNone, kNone), 50);
 }
 }  // namespace
