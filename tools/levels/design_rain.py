@@ -2,7 +2,8 @@
 has them (src/worlds/rainingmode.cpp), the shapes of the four platforms (in each platform's own
 coordinates), what stands on them, the static ground at the start and before the goal, and the
 scene around them: a grey-blue backdrop with rain falling and now and then a gust with sheet
-lightning, two fog banks and four mountains that cycle, snakes and a spider in a dead tree.
+lightning, two fog banks and four mountains that cycle, snakes, and a spider that drops from its
+tree when the runner comes near.
 
 Heights are above the base ground, whose top is at world y -10.4 (platform local y 0.6).
 
@@ -11,6 +12,9 @@ The platforms' reach is set by the successions the rules make (A is followed by 
 (right) so that every successor's head meets or overlaps its tail by a few units, and the first
 platform of each level meets the start ground. Heads and tails are flat base ground, so the
 overlaps do not show."""
+
+import json
+import os
 
 import parts
 from parts import r, sprite
@@ -94,7 +98,7 @@ OBSTACLES = {
 
 # Ground that stays put in every level: the start area and the run-up to the goal.
 STATIC_GROUND = [(-44, -14, 0), (606, 690, 0)]
-STATIC_COINS = [(-12, 1), (-10, 1), (608, 1), (610.5, 1)]
+STATIC_COINS = [(-17.5, 1), (-16, 1)]
 
 # The star is placed by the level table in this world.
 STAR = None
@@ -115,7 +119,7 @@ SNAKE = dict(texture='rain_obstacle1', size=[0.526, 0.652], collider=[1.6, 0.9])
 SPIDER_SCALE = [400, 1, 280]
 SPIDER_DX = -9.0
 SPIDER_REST_Y = -0.7       # the reset's local y; Anim_Spider starts and ends here
-SPIDER_LOW_Y = -5.15       # Anim_Spider's lowest local y
+SPIDER_LOW_Y = -5.15       # Anim_Spider's lowest local y: the feet 0.15 over the ground
 SPIDER_SHIFT = 6.5         # body centre above the object: at rest its feet are 4.6 over the ground
 SPIDER_SIZE = [0.45, 0.6]  # picture at scale 100: drawn 1.8 x 1.68
 SPIDER_COLLIDER = [1.2, 0.9]
@@ -140,21 +144,42 @@ def ground_pieces(prefix, segments):
     return out
 
 
-def snake(name, at, ground_h):
-    o = parts.obstacle(name, 'obst1', SNAKE, at, ground_h, BASE_LOCAL, scale=SNAKE_SCALE,
-                       clips=['Anim_Snake'], play='Anim_Snake')
-    return o
+def snake(name, at, ground):
+    return parts.obstacle(name, 'obst1', SNAKE, at, parts.surface(ground, at[0]), BASE_LOCAL,
+                          scale=SNAKE_SCALE, clips=['Anim_Snake'], play='Anim_Snake')
 
 
-def spider(at, ground_h):
+def spider_thread(y):
+    """The thread's local y and length for the spider's local y: from the body's top to the web."""
+    top = y + SPIDER_SHIFT + 0.29
+    return (SPIDER_WEB_Y + top) / 2 - y, SPIDER_WEB_Y - top
+
+
+def check_spider_clip():
+    """Anim_Spider moves the spider from the reset's y down to its lowest and back, and keeps its
+    thread tied to the web; its numbers have to agree with the ones here."""
+    path = os.path.join(os.path.dirname(__file__), '..', '..', 'data', 'clips', 'Anim_Spider.json')
+    curves = {(c.get('path', ''), c['property']): c['keys'] for c in json.load(open(path))['curves']}
+    ys = curves[('', 'position.y')]
+    assert ys[0]['value'] == ys[-1]['value'] == SPIDER_REST_Y, 'Anim_Spider starts and ends at the rest y'
+    assert min(k['value'] for k in ys) == SPIDER_LOW_Y, 'Anim_Spider reaches down to SPIDER_LOW_Y'
+    for k, ty, ts in zip(ys, curves[('thread', 'position.y')], curves[('thread', 'scale')]):
+        want_y, want_len = spider_thread(k['value'])
+        assert k['time'] == ty['time'] == ts['time'], 'the thread keys follow the spider keys'
+        assert abs(ty['value'] - want_y) < 1e-3 and abs(ts['value'][2] - want_len) < 1e-3, \
+            'Anim_Spider: the thread at %g s should be at %.3f and %.3f long' % (k['time'], want_y, want_len)
+
+
+def spider(at, ground):
     """The spider on its thread; its web and tree stand apart (they do not drop with it)."""
     lx, ly, lz = at
+    assert ly == SPIDER_REST_Y and parts.surface(ground, lx + SPIDER_DX) == 0, 'the spider hangs over base ground'
     # A child's local x and z are multiplied by the spider's scale, its local y is not.
     sx, sz = SPIDER_SCALE[0], SPIDER_SCALE[2]
     body = SPIDER_SHIFT
     # The picture's feet are 0.6 under its centre and its body's top 0.29 over it. The thread
     # runs from there up to the web; Anim_Spider stretches it as the spider drops.
-    top = body + 0.29 + ly
+    thread_y, thread_len = spider_thread(ly)
     return {'name': 'obstacle_spider', 'tag': 'obst3', 'layer': 'Obstacle',
             'position': [lx, ly, lz], 'scale': SPIDER_SCALE,
             'components': [{'type': 'BoxCollider', 'size': SPIDER_COLLIDER,
@@ -164,9 +189,8 @@ def spider(at, ground_h):
                 {'name': 'visual', 'position': [round(SPIDER_DX / sx, 6), body, round(-0.5 / sz, 6)],
                  'components': [sprite('rain_obstacle2', SPIDER_SIZE, 4)]},
                 # Silk cut from the web's upright spoke, between its rings: 1 unit tall at scale 1.
-                {'name': 'thread', 'position': [round(SPIDER_DX / sx, 6), r((SPIDER_WEB_Y + top) / 2 - ly),
-                                                round(3.6 / sz, 6)],
-                 'scale': [1, 1, r(SPIDER_WEB_Y - top)],
+                {'name': 'thread', 'position': [round(SPIDER_DX / sx, 6), r(thread_y), round(3.6 / sz, 6)],
+                 'scale': [1, 1, r(thread_len)],
                  'components': [sprite('rain_net', (0.012, 100 / sz), 3, (0.008, 0.03), (0.496, 0.015))]}]}
 
 
@@ -184,10 +208,8 @@ def spider_tree():
     ]
 
 
-def obstacle(name, at, ground_h):
-    if name == 'obstacle_spider':
-        return spider(at, ground_h)
-    return snake(name, at, ground_h)
+def obstacle(name, at, ground):
+    return spider(at, ground) if name == 'obstacle_spider' else snake(name, at, ground)
 
 
 def platform(letter):
@@ -200,7 +222,7 @@ def platform(letter):
     for name in p['obstacles']:
         k, ox, oy, oz = OBSTACLES[name]
         assert k == letter, name
-        kids.append(obstacle(name, (ox, oy, oz), parts.surface(g, ox)))
+        kids.append(obstacle(name, (ox, oy, oz), g))
     if letter == 'D':
         kids += spider_tree()
     for i, (x, h) in enumerate(p['coins']):
@@ -229,8 +251,8 @@ def rain_curtain():
 
 
 def backdrop():
-    """The backdrop moved with the camera: sky, far hills, the flash of sheet lightning (shown
-    by Anim_Rain_Background, hidden at scale 0) and the rain."""
+    """The backdrop moved with the camera: sky, low clouds drifting, far hills, the flash of
+    sheet lightning (shown by Anim_Rain_Background, hidden at scale 0) and the rain."""
     return {'name': 'rain_background1', 'position': [CAMERA[0], CAMERA[1], 30],
             'components': [{'type': 'Animation', 'clips': ['Anim_Rain_Background']}],
             'children': [
@@ -238,6 +260,10 @@ def backdrop():
                  'components': [sprite('rain_sky', (VIEW[0] + 1, VIEW[1] + 1), -20)]},
                 {'name': 'flash', 'position': [2, 4, 9], 'scale': [0, 1, 0],
                  'components': [tinted(sprite('glow', (34, 14), -19), [0.95, 0.97, 1, 0.75])]},
+                {'name': 'clouds', 'position': [0, 3.6, 5], 'scale': [100, 1, 100],
+                 'components': [tinted(sprite('rain_fog', (40, 5), -18, (40 / 16, 1)), [0.75, 0.8, 0.88, 0.7]),
+                                {'type': 'Animation', 'clips': ['Anim_Fog_Drift'],
+                                 'playAutomatically': 'Anim_Fog_Drift'}]},
                 {'name': 'hills', 'position': [0, -3.2, 0], 'scale': [100, 1, 100],
                  'components': [tinted(sprite('rain_background', (34, 8.5), -10), FAR)]},
                 rain_curtain()]}
@@ -252,8 +278,8 @@ def fog_bank(name, x, y, z, height, color, order):
             'children': [{'name': 'visual', 'scale': [100, 1, 100],
                           'components': [tinted(sprite('rain_fog', (FOG_WIDTH, height), order,
                                                        (FOG_WIDTH / FOG_REPEAT, 1)), color),
-                                         ] + [{'type': 'Animation', 'clips': ['Anim_Fog_Drift'],
-                                               'playAutomatically': 'Anim_Fog_Drift'}]}]}
+                                         {'type': 'Animation', 'clips': ['Anim_Fog_Drift'],
+                                          'playAutomatically': 'Anim_Fog_Drift'}]}]}
 
 
 # Each mountain's picture stands left of its object, so that none pops in or out of the view:
@@ -270,7 +296,7 @@ def scenery():
                      'children': [{'name': 'visual', 'position': [MOUNTAIN_DX, r(h / 2 - 0.8), 0],
                                    'scale': [100, 1, 100],
                                    'components': [tinted(sprite('rain_mountain', (w, h), -5), FAR)]}]})
-    # Mist over the mountains' feet, and a low bank drifting behind the track.
+    # A low bank drifting behind the track, and mist over the mountains' feet.
     objs.append(fog_bank('fog1', CAMERA[0], -9.2, 6, 2.8, [0.85, 0.9, 0.95, 0.75], -1))
     objs.append(fog_bank('fog2', CAMERA[0] + 15, -7.6, 15, 5.0, [0.8, 0.85, 0.92, 0.85], -4))
     return objs
@@ -284,6 +310,7 @@ def static_ground():
 
 
 def scene():
+    check_spider_clip()
     objs = [parts.camera(CAMERA[0], CAMERA[1], [0.42, 0.48, 0.56])]
     objs += scenery()
     objs.append(static_ground())
