@@ -49,10 +49,16 @@ class Child {
         close(out_);
     }
 
-    // Reads until a whole line that starts with prefix has arrived (or the pipe ends).
+    // Reads until some whole line starts with prefix (or the pipe ends). Any line, not the last
+    // one: on a loaded machine "open" and the first "flushed" can arrive in one read.
     void waitFor(std::string_view prefix) {
         char buf[4096];
-        while (lines().empty() || !lines().back().starts_with(prefix)) {
+        auto seen = [&] {
+            for (auto& l : lines())
+                if (l.starts_with(prefix)) return true;
+            return false;
+        };
+        while (!seen()) {
             ssize_t n = read(out_, buf, sizeof buf);
             if (n <= 0) return;
             text_.append(buf, size_t(n));
