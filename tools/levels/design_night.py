@@ -12,7 +12,8 @@ every platform is a flat run-in without obstacles, raised ground or roofs (A -30
 C -2..23, D -15..21; a hole there is filled by the ground over it), and the stretches that carry
 a goal in some level are flat too (A 50..78 for levels 18 and 19, C 94..106 for level 16,
 D 56..94.5 for levels 17 and 20). Everything else is the platform's own: its holes, steps,
-roofs, cats and the robot. `python3 design_night.py` lists what the overlaps still run into."""
+roofs, cats and the robot. `python3 design_night.py` lists the run-in coins that made way for
+another platform's coins and what the overlaps still run into."""
 
 import sys
 
@@ -54,7 +55,10 @@ BASE_LOCAL = 1.0   # platform local y of the base ground's top (platforms stand 
 BASE_WORLD = -10.0
 
 
-def row(x0, n, h=1.0, step=2.0):
+ROW_STEP = 2.0
+
+
+def row(x0, n, h=1.0, step=ROW_STEP):
     """n coins in a row from x0, their centres h above the ground."""
     return [(x0 + i * step, h) for i in range(n)]
 
@@ -125,10 +129,16 @@ STATIC_COINS = row(-16, 3)
 STAR = None  # the level table places the star
 
 
-# The flat run-ins at the left ends; where one lies under another platform's coins in some
-# level, its own coins there are left out, so that no coin is drawn over another.
+# The flat run-ins at the left ends. Where one lies under another platform's coins in some
+# level, its own coins there make way, so that no coin is drawn over another: each is lifted
+# (the runner, 1.9 tall, still picks up a coin 2 high without jumping), else moved along its
+# ground a little, else left out. A coin first tries what its left neighbour did, so rows stay
+# rows. PLATFORMS is rewritten with the coins so placed: the scene and check.py both read it.
 RUN_IN = dict(A=2, B=14, C=23, D=21)
-_kept = {}
+LIFTS = (2.0, 1.8)                # coin heights over a run-in's ground, above a row at 1
+SHIFTS = (0.5, -0.5, 1.0, -1.0)
+COIN_SIZE = 0.8
+MADE_WAY = []                     # (platform, designed coin, its place or None), for the listing
 
 
 def _met(level, pl, coin_lists):
@@ -140,22 +150,73 @@ def _met(level, pl, coin_lists):
 
 
 def one_over_the_other(a, b):
-    return a[2] != b[2] and abs(a[0] - b[0]) < 0.8 and abs(a[1] - b[1]) < 0.8
+    return a[2] != b[2] and abs(a[0] - b[0]) < COIN_SIZE and abs(a[1] - b[1]) < COIN_SIZE
 
 
-def coins(letter):
-    """The coins of a platform that the scene gets."""
-    if not _kept:
-        from track import placements
-        designed = {k: p['coins'] for k, p in PLATFORMS.items()}
-        drop = set()
-        for level in LEVELS:
-            met = _met(level, placements(sys.modules[__name__], level), designed)
-            drop |= {(a[2], a[3]) for a in met for b in met
-                     if one_over_the_other(a, b) and designed[a[2]][a[3]][0] < RUN_IN[a[2]]}
-        for k, p in PLATFORMS.items():
-            _kept[k] = [c for i, c in enumerate(p['coins']) if (k, i) not in drop]
-    return _kept[letter]
+def _make_way():
+    from check import RUNNER_LEAD, platforms_at, surface_at
+    from track import placements
+    world = sys.modules[__name__]
+    pls = {level: placements(world, level) for level in LEVELS}
+    lists = {k: list(p['coins']) for k, p in PLATFORMS.items()}
+    near = lambda x, h, ox, oh: abs(ox - x) < COIN_SIZE and abs(oh - h) < COIN_SIZE
+
+    def others(level, k):
+        """The coins not of k that the runner meets in the level, at world x."""
+        pl = pls[level]
+        yield from STATIC_COINS
+        for q, seq in pl['P'].items():
+            if q != k:
+                yield from ((px + cx, ch) for px, c0, c1 in seq for cx, ch in filter(None, lists[q])
+                            if c0 <= min(px + cx + RUNNER_LEAD, LEVELS[level]['home'] - CAMERA_STOP) < c1)
+
+    def blocked(k, i, x, h):
+        """Whether a coin of k at local (x, h) would be drawn over another coin, in the ground or in a
+        roof where the runner meets it in some level."""
+        if any(j != i and c and near(x, h, *c) for j, c in enumerate(lists[k])):
+            return True
+        for level, d in LEVELS.items():
+            pl, stop = pls[level], d['home'] - CAMERA_STOP
+            for px, c0, c1 in pl['P'][k]:
+                wx = px + x
+                if not c0 <= min(wx + RUNNER_LEAD, stop) < c1:
+                    continue
+                ground, _ = surface_at(world, level, wx, pl)
+                if ground is not None and h - COIN_SIZE / 2 < ground:
+                    return True
+                cam = max(CAMERA_START, min(wx + RUNNER_LEAD, stop))
+                if any(q != k and qx + a - COIN_SIZE / 2 < wx < qx + b + COIN_SIZE / 2 and
+                       under - COIN_SIZE / 2 < h < under + thick + COIN_SIZE / 2
+                       for q, qx in platforms_at(world, level, pl, cam)
+                       for kind, a, b, under, thick in PLATFORMS[q]['roofs']):
+                    return True
+                if any(near(wx, h, ox, oh) for ox, oh in others(level, k)):
+                    return True
+        return False
+
+    def ground_under(k, x):
+        return next((h for a, b, h in PLATFORMS[k]['ground'] if a + COIN_SIZE / 2 <= x <= b - COIN_SIZE / 2), None)
+
+    for k in PLATFORMS:
+        last = None  # (designed x, how) of the last coin of k that made way
+        for i, (x, h) in enumerate(PLATFORMS[k]['coins']):
+            if x >= RUN_IN[k] or not blocked(k, i, x, h):
+                continue
+            ways = [(0, lift) for lift in LIFTS if lift > h] + [(dx, h) for dx in SHIFTS]
+            ways += [(dx, lift) for lift in LIFTS if lift > h for dx in SHIFTS]
+            if last and 0 < x - last[0] <= ROW_STEP:
+                ways.insert(0, last[1])
+            lists[k][i] = None
+            for dx, nh in ways:
+                if (dx == 0 or ground_under(k, x + dx) == ground_under(k, x)) and not blocked(k, i, x + dx, nh):
+                    lists[k][i], last = (x + dx, nh), (x, (dx, nh))
+                    break
+            MADE_WAY.append((k, (x, h), lists[k][i]))
+    for k, p in PLATFORMS.items():
+        p['coins'] = [c for c in lists[k] if c]
+
+
+_make_way()
 
 
 # --- The scene ------------------------------------------------------------------------------
@@ -210,7 +271,7 @@ def platform(letter):
         block = parts.roof('%s%d' % (kind, i), kind, a, b, under, thick, BASE_LOCAL)
         block['components'][1]['color'] = MOONLIT
         kids.append(block)
-    for i, (x, h) in enumerate(coins(letter)):
+    for i, (x, h) in enumerate(p['coins']):
         kids.append(parts.coin('coin_%s%d' % (letter, i), x, BASE_LOCAL + h))
     start = LEVELS[16]['P'][letter]
     return {'name': p['name'], 'position': [start, PLATFORM_Y, 0], 'children': kids}
@@ -298,7 +359,7 @@ def clashes():
     from check import RUNNER_LEAD, platforms_at
     from track import placements
     world = sys.modules[__name__]
-    kept = {k: coins(k) for k in PLATFORMS}
+    kept = {k: p['coins'] for k, p in PLATFORMS.items()}
     out = []
     for level, d in sorted(LEVELS.items()):
         pl = placements(world, level)
@@ -338,4 +399,6 @@ def clashes():
 
 
 if __name__ == '__main__':
+    for k, (x, h), to in MADE_WAY:
+        print('coin of %s at %g (h %g) %s' % (k, x, h, 'left out' if to is None else 'to %g (h %g)' % to))
     print('\n'.join(clashes()) or 'no clashes')
