@@ -40,28 +40,31 @@ BASE_WORLD = -10.4
 # Each platform: ground segments (x0, x1, height); a hole is where two segments do not meet.
 # Roofs: (kind, x0, x1, height of the block's underside, thickness). Coins: (x, height of the
 # coin's centre). Obstacles are placed by the game; here only which stand where.
+# The layouts lay a platform's ends over its neighbours' ground, so coins there are either left
+# to one of the two (A's end carries none), put between the other's coins, or lifted into a jump
+# arc above the other's row and steps.
 PLATFORMS = {
     'A': dict(name='make_platform1',
               ground=[(-101, -93, 0), (-89.5, -58, 0), (-58, -52, 1.1), (-52, -46, 2.2), (-46, -43, 1.1),
                       (-43, -14, 0), (-10.5, -1, 0)],
               roofs=[('roof', -33, -25, 2.2, 0.6)],
               coins=[(-99, 1), (-97, 1), (-95, 1), (-86, 1), (-84, 1), (-82, 1), (-55, 2.6), (-49, 3.7),
-                     (-44, 2.6), (-32, 3.4), (-30, 3.4), (-28, 3.4), (-26, 3.4), (-20, 1), (-18, 1),
-                     (-12.3, 2.6), (-7, 1), (-5, 1), (-3, 1)],
+                     (-44, 2.6), (-32, 3.4), (-31, 1), (-30, 3.4), (-29, 1), (-28, 3.4), (-27, 1), (-26, 3.4),
+                     (-20, 1), (-18, 1), (-12.3, 2.6)],
               obstacles={'obstacle_tree1': -66, 'obstacle_cactus1': -40}),
     'B': dict(name='make_platform2',
               ground=[(-35, -5, 0), (-5, 3, 1.2), (3, 9, 2.3), (9, 32, 0)],
               roofs=[],
-              coins=[(-30, 1), (-28, 1), (-26, 1), (-11, 3.6), (-3, 2.3), (-1, 2.3), (1, 2.3), (4, 3.4),
+              coins=[(-30, 2.4), (-28, 3.5), (-26, 1), (-11, 3.6), (-3, 2.3), (-1, 2.3), (1, 2.3), (4, 3.4),
                      (6, 3.4), (8, 3.4), (14, 1), (16, 1), (18, 1), (24, 3.5), (29, 1), (31, 1)],
               obstacles={'obstacle_tree2': -11, 'obstacle_cactus2': 24}),
     'C': dict(name='make_platform3',
               ground=[(-48, -26, 0), (-26, -19, 1.2), (-19, -4, 2.4), (-4, 8, 1.2), (8, 19, 0), (19, 27, 1.2),
                       (27, 36, 0), (40, 53, 0)],
               roofs=[],
-              coins=[(-44, 1), (-42, 1), (-40, 1), (-33, 1), (-31, 1), (-23, 2.2), (-17, 3.4), (-15, 3.4),
-                     (-7, 3.4), (-5, 3.4), (-2, 2.2), (2, 2.2), (6, 2.2), (13, 3.2), (23, 3.8), (30, 1),
-                     (32, 1), (38, 2.6), (43, 1), (45, 1), (47, 1)],
+              coins=[(-44.3, 1), (-42.3, 1), (-40.3, 1), (-33, 1), (-31, 1), (-23, 2.2), (-17, 3.4), (-15, 3.4),
+                     (-7, 3.4), (-5, 3.4), (-2, 2.2), (2, 2.2), (6, 2.2), (13, 3.2), (23, 3.8), (29, 1),
+                     (31, 1), (38, 2.6), (43, 1), (45, 1), (47, 1)],
               obstacles={'obstacle_tree3': -11.4, 'obstacle_cactus3': 13, 'obstacle_cactus4': 23}),
     'D': dict(name='make_platform4',
               ground=[(-37, -14, 0), (-14, -10, 1.1), (-10, -2, 2.2), (-2, 14, 0), (18, 24, 1.2), (24, 34, 2.4),
@@ -69,12 +72,12 @@ PLATFORMS = {
               roofs=[('lower_roof', 42, 56, 2.25, 0.7)],
               coins=[(-34, 1), (-32, 1), (-30, 1), (-20, 1), (-18, 1), (-12, 2.1), (-6, 4.3), (1, 1), (3, 1),
                      (16, 2.6), (21, 2.2), (26, 3.4), (32, 3.4), (38, 1), (43, 1), (45, 1), (47, 1), (49, 1),
-                     (51, 1), (53, 1), (55, 1), (64, 2.6), (70, 1), (72, 1), (74, 1), (80, 1), (82, 1)],
+                     (51, 1), (53, 1), (55, 1), (64, 2.6), (70, 3.1), (72, 3.5), (74, 3.1), (80, 3.4), (82, 3.4)],
               obstacles={'obstacle_cactus5': -6, 'obstacle_tree4': 8.3, 'obstacle_tree5': 29}),
     'E': dict(name='make_platform5',
               ground=[(-50, -30, 0), (-26, 0, 0), (4, 25, 0), (29, 44, 0), (48, 66, 0)],
               roofs=[('roof', 52, 62, 2.2, 0.6)],
-              coins=[(-46, 1), (-44, 1), (-42, 1), (-28, 2.6), (-22, 1), (-20, 1), (-10, 1), (-8, 1), (-6, 1),
+              coins=[(-47, 3.4), (-45, 3.9), (-43, 3.4), (-28, 2.6), (-22, 1), (-20, 1), (-10, 1), (-8, 1), (-6, 1),
                      (2, 2.6), (7, 1), (9, 1), (18, 1), (20, 1), (27, 2.6), (32, 1), (34, 1), (46, 2.6),
                      (53, 3.4), (55, 3.4), (57, 3.4), (59, 3.4), (61, 3.4)],
               obstacles={'obstacle_cactus6': -15, 'obstacle_tree6': 13.5, 'obstacle_cactus7': 37}),
@@ -93,7 +96,8 @@ OBSTACLES = {
 
 # Ground that stays put in every level: the start area and the run-up to the goal.
 STATIC_GROUND = [(-44, -14, 0), (612, 668, 0)]
-STATIC_COINS = [(-10, 1), (-8, 1), (-6, 1)]
+# High enough to clear C's raised start in level 13 and E's row in level 15.
+STATIC_COINS = [(-10, 2.6), (-7.5, 1.8), (-5.8, 1.8)]
 
 # The star power-up, under platform D (it comes back when D is reused).
 STAR = ('D', 58, 1.0)
