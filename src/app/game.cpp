@@ -79,6 +79,7 @@ Game::Game(const Options& options, std::unique_ptr<engine::AudioBackend> audio) 
     config_->readFile(engine::Configuration::defaultDir() / "plimbo.conf");
     for (auto& kv : options_.sets) config_->setFromArgument(kv);
     if (!options_.server.empty()) config_->set("server", options_.server);
+    for (auto& problem : config_->urlProblems()) engine::log::warn(problem);
 
     engine_ = std::make_unique<engine::Engine>(assetsDir());
     auto& e = *engine_;

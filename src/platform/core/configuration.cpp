@@ -1,5 +1,6 @@
 #include "platform/core/configuration.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 
@@ -79,6 +80,20 @@ std::string Configuration::endpoint(std::string_view name) const {
     std::string base = get("server");
     if (!base.empty() && base.back() != '/') base += '/';
     return base + std::string(name);
+}
+
+std::vector<std::string> Configuration::urlProblems() const {
+    std::vector<std::string> out;
+    for (auto& [key, value] : all()) {
+        if (key != "server" && !key.starts_with("url.")) continue;
+        std::string lower = value;
+        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+        size_t rest = lower.starts_with("http://") ? 7 : lower.starts_with("https://") ? 8 : 0;
+        if (rest == 0 || rest == lower.size() || lower[rest] == '/')
+            out.push_back("setting " + key + " = \"" + value +
+                          "\" is not an http or https URL with a host; requests to it will fail");
+    }
+    return out;
 }
 
 std::filesystem::path Configuration::defaultDir() {

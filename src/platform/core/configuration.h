@@ -31,6 +31,10 @@ public:
     // "server" (the base URL) followed by NAME ("savescore.aspx").
     std::string endpoint(std::string_view name) const;
 
+    // One message for each of "server" and "url.*" that is not an http or https URL: such a
+    // setting would only fail later, at the first request, far from where it was written.
+    std::vector<std::string> urlProblems() const;
+
     // $XDG_CONFIG_HOME/plimbo, else ~/.config/plimbo.
     static std::filesystem::path defaultDir();
 
