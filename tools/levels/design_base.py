@@ -150,8 +150,8 @@ def scenery():
 
 
 def gaps():
-    spec = (('gap12', 'A', -8.14), ('gap23', 'B', -8.9), ('gap34', 'C', -7.8))
-    return parts.gap_pieces(spec, LEVELS[11]['G'], PLATFORM_Y, BASE_LOCAL)
+    pieces = (('gap12', 'A', -8.14), ('gap23', 'B', -8.9), ('gap34', 'C', -7.8))
+    return parts.gap_pieces(pieces, LEVELS[11]['G'], PLATFORM_Y, BASE_LOCAL)
 
 
 def dragon():

@@ -125,11 +125,11 @@ def platform(p, x, y, base_local, texture, tile, fixtures=(), after=()):
     return {'name': p['name'], 'position': [x, y, 0], 'children': kids}
 
 
-def gap_pieces(spec, xs, platform_y, base_local):
-    """The gap pieces, spec [(name, letter, y)] at x xs[letter]: a pit drawn behind the ground,
+def gap_pieces(pieces, xs, platform_y, base_local):
+    """The gap pieces, pieces [(name, letter, y)] at x xs[letter]: a pit drawn behind the ground,
     so it shows only where it lies over a hole."""
     out = []
-    for name, letter, y in spec:
+    for name, letter, y in pieces:
         top = platform_y + base_local - 0.25
         out.append({'name': name, 'position': [xs[letter], y, 0.47],
                     'children': [{'name': 'pit', 'position': [0, r(top - 1.5 - y), 0], 'scale': [100, 1, 100],

@@ -62,13 +62,13 @@ std::vector<std::string> Config::unusedKeys() const {
 }
 
 void Config::ref(std::string_view key, GameObject*& out, bool required) {
-    std::string spec;
-    if (!field(key, spec)) {
+    std::string path;
+    if (!field(key, path)) {
         if (required) fail(key, "missing required field");
         return;
     }
     PendingRef p;
-    p.spec = spec;
+    p.path = path;
     p.where = where_ + " field '" + std::string(key) + "'";
     p.context = &context_;
     p.required = true;  // a reference that is written must resolve
@@ -78,12 +78,12 @@ void Config::ref(std::string_view key, GameObject*& out, bool required) {
 }
 
 void Config::refs(std::string_view key, std::vector<GameObject*>& out) {
-    std::vector<std::string> specs;
-    if (!field(key, specs)) return;
-    out.assign(specs.size(), nullptr);
-    for (size_t i = 0; i < specs.size(); ++i) {
+    std::vector<std::string> paths;
+    if (!field(key, paths)) return;
+    out.assign(paths.size(), nullptr);
+    for (size_t i = 0; i < paths.size(); ++i) {
         PendingRef p;
-        p.spec = specs[i];
+        p.path = paths[i];
         p.where = where_ + " field '" + std::string(key) + "'[" + std::to_string(i) + "]";
         p.context = &context_;
         auto* vec = &out;
@@ -101,7 +101,7 @@ void Config::addBinding(const nlohmann::json& j, std::string_view key, Binding& 
     if (!j.contains("target") || !j["target"].is_string()) fail(key, "a binding needs a \"target\" object");
     if (!j.contains("handler") || !j["handler"].is_string()) fail(key, "a binding needs a \"handler\" name");
     PendingRef p;
-    p.spec = j["target"].get<std::string>();
+    p.path = j["target"].get<std::string>();
     p.handler = j["handler"].get<std::string>();
     if (j.contains("component")) {
         if (!j["component"].is_string()) fail(key, "\"component\" must be a type name");

@@ -38,7 +38,7 @@ struct Binding {
 
 // Object references and bindings wait until every object of the scene exists.
 struct PendingRef {
-    std::string spec;
+    std::string path;
     std::string where;  // "file: object 'a/b' component 'X' field 'k'"
     GameObject* context = nullptr;
     bool required = true;

@@ -275,12 +275,12 @@ GameObject* SceneLoader::build(const json& def, GameObject* parent, const std::s
 }
 
 GameObject* SceneLoader::lookup(Build& b, const PendingRef& p, std::string& why) {
-    const std::string& spec = p.spec;
+    const std::string& path = p.path;
     auto allowed = [&](GameObject* o) { return !b.scene || o->root()->persistent(); };
     // Relative: "./a/b", "../a", ".", "..".
-    if (spec == "." || spec == ".." || spec.rfind("./", 0) == 0 || spec.rfind("../", 0) == 0) {
+    if (path == "." || path == ".." || path.rfind("./", 0) == 0 || path.rfind("../", 0) == 0) {
         GameObject* cur = p.context;
-        std::string_view rest = spec;
+        std::string_view rest = path;
         while (cur && !rest.empty()) {
             size_t slash = rest.find('/');
             std::string_view part = rest.substr(0, slash);
@@ -290,41 +290,41 @@ GameObject* SceneLoader::lookup(Build& b, const PendingRef& p, std::string& why)
                 cur = cur->child(part);
             rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
         }
-        if (!cur) why = "no object at relative path \"" + spec + "\"";
+        if (!cur) why = "no object at relative path \"" + path + "\"";
         return cur;
     }
-    if (spec.find('/') != std::string::npos) {
-        size_t slash = spec.find('/');
-        std::string head = spec.substr(0, slash);
+    if (path.find('/') != std::string::npos) {
+        size_t slash = path.find('/');
+        std::string head = path.substr(0, slash);
         for (auto& o : b.objects)
             if (!o->parent() && o->name() == head)
-                if (auto* c = o->child(spec.substr(slash + 1))) return c;
-        if (auto* w = engine_.findPath(spec); w && allowed(w)) return w;
-        why = "no object at path \"" + spec + "\"";
+                if (auto* c = o->child(path.substr(slash + 1))) return c;
+        if (auto* w = engine_.findPath(path); w && allowed(w)) return w;
+        why = "no object at path \"" + path + "\"";
         return nullptr;
     }
     GameObject* found = nullptr;
     int count = 0;
     for (auto& o : b.objects)
-        if (o->name() == spec) {
+        if (o->name() == path) {
             if (!found) found = o.get();
             ++count;
         }
     if (count > 1) {
-        why = "the name \"" + spec + "\" is not unique (" + std::to_string(count) +
+        why = "the name \"" + path + "\" is not unique (" + std::to_string(count) +
               " objects); use its full path";
         return nullptr;
     }
     if (found) return found;
     for (auto& o : engine_.objects())
-        if (o->name() == spec && allowed(o.get()) && !o->destroyRequested()) return o.get();
-    why = "no object named \"" + spec + "\"";
+        if (o->name() == path && allowed(o.get()) && !o->destroyRequested()) return o.get();
+    why = "no object named \"" + path + "\"";
     return nullptr;
 }
 
 void SceneLoader::resolve(Build& b) {
     for (auto& p : b.pending) {
-        if (p.spec.empty()) {
+        if (p.path.empty()) {
             if (p.required) throw SceneError(p.where + ": missing object reference");
             continue;
         }
