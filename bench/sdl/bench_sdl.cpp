@@ -8,23 +8,17 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 
 #include "../../tests/sdl/demo_scene.h"
 #include "platform/sdl/frontend.h"
 #include "platform/ui/gui.h"
+#include "frame_vs_bare.h"
 
 extern char** environ;
 
 namespace {
-
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 struct Stage {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "plimbo-bench-sdl";
@@ -52,29 +46,14 @@ Stage& stage() {
 // CPU time of a scene frame and of a bare frame, interleaved so both see the same machine.
 void BM_SceneFrameVsBareFrame(benchmark::State& state) {
     Stage& s = stage();
-    SDL_Renderer* r = s.fe->window().renderer();
     engine::Gui gui;
-    double scene = 0, bare = 0;
     int frame = 0;
-    for (auto _ : state) {
-        double t0 = cpuSeconds();
+    benchutil::frameVsBare(state, s.fe->window().renderer(), [&] {
         sdldemo::advanceDemo(*s.eng, frame++);
         s.fe->render(*s.eng);
         s.fe->runGui(*s.eng, gui);
         s.fe->present();
-        double t1 = cpuSeconds();
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        SDL_RenderPresent(r);
-        double t2 = cpuSeconds();
-        scene += t1 - t0;
-        bare += t2 - t1;
-        state.SetIterationTime(t1 - t0);
-    }
-    const auto n = double(state.iterations());
-    state.counters["scene_ms"] = scene / n * 1e3;
-    state.counters["bare_ms"] = bare / n * 1e3;
-    state.counters["ratio"] = bare > 0 ? scene / bare : 0;
+    });
     state.counters["sprites"] = s.fe->renderer().stats().sprites;
     state.counters["widgets"] = s.fe->renderer().stats().widgets;
     state.counters["draw_calls"] = s.fe->renderer().stats().drawCalls;
