@@ -27,11 +27,13 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
     auto e = emptyEngine();
     for (int g = 0; g < 100; ++g) {
         auto* group = e->createObject("group" + std::to_string(g));
-        for (int i = 0; i < 9; ++i) e->createObject("item", group)->add<Spinner>();
+        for (int i = 0; i < 9; ++i)
+            e->createObject("item", group)->add<Spinner>();
         group->add<Spinner>();
     }
     e->step();
-    for (auto _ : state) e->step();
+    for (auto _ : state)
+        e->step();
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FrameOf1000Objects);
@@ -41,10 +43,13 @@ void BM_FrameWithWaitingRoutines(benchmark::State& state) {
     auto e = emptyEngine();
     auto* o = e->createObject("sleepers");
     auto& s = o->add<Sleeper>();
-    for (int64_t i = 0; i < state.range(0); ++i) s.startRoutine(s.sleep());
-    for (int i = 0; i < 100; ++i) e->createObject("item")->add<Spinner>();
+    for (int64_t i = 0; i < state.range(0); ++i)
+        s.startRoutine(s.sleep());
+    for (int i = 0; i < 100; ++i)
+        e->createObject("item")->add<Spinner>();
     e->step();
-    for (auto _ : state) e->step();
+    for (auto _ : state)
+        e->step();
     state.counters["routines"] = double(e->scheduler().routineCount());
 }
 BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(0)->Arg(100000);

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "../sdl/frame_vs_bare.h"
 #include "app/autoplay.h"
 #include "app/game.h"
 #include "platform/sdl/frontend.h"
-#include "../sdl/frame_vs_bare.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ void BM_RealSceneFrameVsBareFrame(benchmark::State& state) {
     fe.attach(e);
     game.start("1stScene");
     app::Autoplayer::of(e).setEnabled(true);
-    for (int i = 0; i < 300; ++i) game.frame();  // into the run
+    for (int i = 0; i < 300; ++i)
+        game.frame();  // into the run
     benchutil::frameVsBare(state, fe.window().renderer(), [&] {
         game.frame();
         fe.render(e);
@@ -37,6 +38,9 @@ void BM_RealSceneFrameVsBareFrame(benchmark::State& state) {
     state.counters["draw_calls"] = fe.renderer().stats().drawCalls;
     state.counters["sprites"] = fe.renderer().stats().sprites;
 }
-BENCHMARK(BM_RealSceneFrameVsBareFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_RealSceneFrameVsBareFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "../../tests/sdl/demo_scene.h"
+#include "frame_vs_bare.h"
 #include "platform/sdl/frontend.h"
 #include "platform/ui/gui.h"
-#include "frame_vs_bare.h"
 
 extern char** environ;
 

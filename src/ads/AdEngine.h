@@ -6,12 +6,12 @@
 #include "platform/core/component.h"
 
 class AdEngine : public engine::Behaviour {
-public:
+  public:
     static AdEngine* _instance;
     static bool rewardEarned;  // a rewarded video was watched to the end
 
-    void fullAd();     // an interstitial
-    void videoAd();    // a rewarded video
-    void HideAds();    // the banner
+    void fullAd();   // an interstitial
+    void videoAd();  // a rewarded video
+    void HideAds();  // the banner
     void UnHideAds();
 };

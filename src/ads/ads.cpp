@@ -6,8 +6,9 @@
 namespace ads {
 void registerTypes() {
     auto& s = engine::Statics::instance();
-    s.addReadOnly("AdEngine._instance", [] { return nlohmann::json(AdEngine::_instance != nullptr); },
-                  [] { AdEngine::_instance = nullptr; });
+    s.addReadOnly(
+        "AdEngine._instance", [] { return nlohmann::json(AdEngine::_instance != nullptr); },
+        [] { AdEngine::_instance = nullptr; });
     s.add("AdEngine.rewardEarned", &AdEngine::rewardEarned);
 }
 }  // namespace ads

@@ -9,14 +9,14 @@
 #include "leaderboard/leaderboard.h"
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio_system.h"
-#include "platform/core/keep_alive.h"
-#include "platform/net/http_client.h"
-#include "platform/physics/physics_world.h"
 #include "platform/core/config.h"
+#include "platform/core/keep_alive.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/statics.h"
 #include "platform/host/attach.h"
 #include "platform/host/desktop_activity.h"
+#include "platform/net/http_client.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/register.h"
 #include "platform/sdl/frontend.h"
 #include "platform/settings/settings.h"
@@ -42,14 +42,18 @@ void applyDefaults(engine::Configuration& c) {
     c.setDefault("server", "http://127.0.0.1:8077/");
     c.setDefault("app.id", "1116");
     c.setDefault("leaderboard.gameId", "1048");
-    c.setDefault("url.appStorePage", "https://play.google.com/store/apps/details?id=com.games.apps.main");
-    c.setDefault("url.developerPage", "https://play.google.com/store/apps/developer?id=Vostrel+Games");
+    c.setDefault("url.appStorePage",
+                 "https://play.google.com/store/apps/details?id=com.games.apps.main");
+    c.setDefault("url.developerPage",
+                 "https://play.google.com/store/apps/developer?id=Vostrel+Games");
     c.setDefault("http.connectTimeout", "5");
     c.setDefault("http.totalTimeout", "20");
     c.setDefault("device.internetReachability", "lan");
 }
 
-fs::path settingsFile(const fs::path& dir) { return dir / std::string(engine::kSettingsFileName); }
+fs::path settingsFile(const fs::path& dir) {
+    return dir / std::string(engine::kSettingsFileName);
+}
 
 void registerEverything() {
     static bool done = false;
@@ -68,7 +72,8 @@ void registerEverything() {
     leaderboard::registerTypes();
 }
 
-Game::Game(const Options& options, std::unique_ptr<engine::AudioBackend> audio) : options_(options) {
+Game::Game(const Options& options, std::unique_ptr<engine::AudioBackend> audio)
+    : options_(options) {
     registerEverything();
     // Each game starts from the process-start state, also the second one in a test process.
     engine::Statics::instance().resetAll();
@@ -77,9 +82,11 @@ Game::Game(const Options& options, std::unique_ptr<engine::AudioBackend> audio) 
     config_ = std::make_shared<engine::Configuration>();
     applyDefaults(*config_);
     config_->readFile(engine::Configuration::defaultDir() / "plimbo.conf");
-    for (auto& kv : options_.sets) config_->setFromArgument(kv);
+    for (auto& kv : options_.sets)
+        config_->setFromArgument(kv);
     if (!options_.server.empty()) config_->set("server", options_.server);
-    for (auto& problem : config_->urlProblems()) engine::log::warn(problem);
+    for (auto& problem : config_->urlProblems())
+        engine::log::warn(problem);
 
     engine_ = std::make_unique<engine::Engine>(assetsDir());
     auto& e = *engine_;
@@ -139,7 +146,8 @@ void Game::start(const std::string& scene) {
 
 void Game::makePersistentObjects() {
     auto& e = *engine_;
-    if (!e.find("Persistent") && e.loader().prefabExists("Persistent")) e.instantiate("Persistent", {}, {});
+    if (!e.find("Persistent") && e.loader().prefabExists("Persistent"))
+        e.instantiate("Persistent", {}, {});
 }
 
 void Game::frame() {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/options.h"
-#include "platform/core/configuration.h"
 #include "platform/audio/audio_backend.h"
+#include "platform/core/configuration.h"
 #include "platform/core/engine.h"
 #include "platform/ui/gui.h"
 
@@ -27,7 +27,7 @@ void applyDefaults(engine::Configuration& config);
 void registerEverything();
 
 class Game {
-public:
+  public:
     // audio: the sound output (null: headless, sounds are only recorded).
     explicit Game(const Options& options, std::unique_ptr<engine::AudioBackend> audio = nullptr);
     ~Game();
@@ -54,7 +54,7 @@ public:
     // Called after every frame (the autoplayer, tools).
     void setAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
 
-private:
+  private:
     Options options_;
     std::shared_ptr<engine::Configuration> config_;
     std::unique_ptr<engine::Engine> engine_;

@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     }
     if (options.version) {
         std::cout << "plimbo " << PLIMBO_VERSION << "\n"
-                  << "saved progress: " << app::settingsFile(app::dataDir(options)).string() << "\n";
+                  << "saved progress: " << app::settingsFile(app::dataDir(options)).string()
+                  << "\n";
         return 0;
     }
     // A screenshot needs the renderer, which draws offscreen when there is no display.

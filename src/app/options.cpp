@@ -24,21 +24,36 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
             return args[++i];
         };
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--script") o.script = value(), o.headless = true;
-        else if (a == "--scene") o.scene = value();
-        else if (a == "--level") o.level = number<int>(a, value(), 1, 25);
-        else if (a == "--frames") o.frames = number<int64_t>(a, value(), 0, int64_t(1) << 40);
-        else if (a == "--seed") o.seed = number<uint64_t>(a, value(), 0, UINT64_MAX);
-        else if (a == "--data-dir") o.dataDir = value();
-        else if (a == "--screenshot") o.screenshot = value();
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--map") o.map = value();
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--no-vsync") o.vsync = false;
-        else if (a == "--server") o.server = value();
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--script")
+            o.script = value(), o.headless = true;
+        else if (a == "--scene")
+            o.scene = value();
+        else if (a == "--level")
+            o.level = number<int>(a, value(), 1, 25);
+        else if (a == "--frames")
+            o.frames = number<int64_t>(a, value(), 0, int64_t(1) << 40);
+        else if (a == "--seed")
+            o.seed = number<uint64_t>(a, value(), 0, UINT64_MAX);
+        else if (a == "--data-dir")
+            o.dataDir = value();
+        else if (a == "--screenshot")
+            o.screenshot = value();
+        else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--map")
+            o.map = value();
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--no-vsync")
+            o.vsync = false;
+        else if (a == "--server")
+            o.server = value();
         else if (a == "--set") {
             std::string kv = value();
             if (kv.find('=') == std::string::npos || kv.front() == '=')
@@ -47,7 +62,8 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--window") {
             std::string v = value();
             size_t x = v.find('x');
-            if (x == std::string::npos) throw std::invalid_argument("--window needs WIDTHxHEIGHT, not \"" + v + "\"");
+            if (x == std::string::npos)
+                throw std::invalid_argument("--window needs WIDTHxHEIGHT, not \"" + v + "\"");
             o.windowWidth = number<int>(a, v.substr(0, x), 320, 16384);
             o.windowHeight = number<int>(a, v.substr(x + 1), 200, 16384);
         } else {

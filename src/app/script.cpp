@@ -26,7 +26,9 @@ struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void fail(const std::string& m) { throw Failure(m); }
+[[noreturn]] void fail(const std::string& m) {
+    throw Failure(m);
+}
 
 std::string trim(std::string_view s) {
     size_t a = s.find_first_not_of(" \t\r");
@@ -38,7 +40,7 @@ std::string trim(std::string_view s) {
 // Words of a command line: a quoted word may hold spaces; brackets and quotes inside a bare
 // word (a state path) keep it whole.
 class Words {
-public:
+  public:
     explicit Words(std::string_view s) : s_(s) {}
     bool done() {
         skip();
@@ -77,9 +79,10 @@ public:
         return r;
     }
 
-private:
+  private:
     void skip() {
-        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t')) ++i_;
+        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t'))
+            ++i_;
     }
     std::string_view s_;
     size_t i_ = 0;
@@ -88,14 +91,16 @@ private:
 double toNumber(const std::string& w, const char* what) {
     char* end = nullptr;
     double d = std::strtod(w.c_str(), &end);
-    if (w.empty() || *end != '\0' || !std::isfinite(d)) fail(std::string(what) + " must be a number, not \"" + w + "\"");
+    if (w.empty() || *end != '\0' || !std::isfinite(d))
+        fail(std::string(what) + " must be a number, not \"" + w + "\"");
     return d;
 }
 
 long long toInteger(const std::string& w, const char* what) {
     char* end = nullptr;
     long long v = std::strtoll(w.c_str(), &end, 10);
-    if (w.empty() || *end != '\0') fail(std::string(what) + " must be a whole number, not \"" + w + "\"");
+    if (w.empty() || *end != '\0')
+        fail(std::string(what) + " must be a whole number, not \"" + w + "\"");
     return v;
 }
 
@@ -176,7 +181,8 @@ void call(engine::Engine& e, const std::string& target, const std::string& handl
     } else {
         fail(why + " and no component class \"" + target + "\"");
     }
-    if (h->takesObject && !pressed) fail("handler \"" + handler + "\" takes the pressed object; name it");
+    if (h->takesObject && !pressed)
+        fail("handler \"" + handler + "\" takes the pressed object; name it");
     e.safeCall(comp, handler, [&] { h->call(*comp, pressed); });
 }
 }  // namespace
@@ -217,9 +223,11 @@ void ScriptDriver::execute(const std::string& rawLine, std::ostream& out) {
     } else if (cmd == "frames" || cmd == "seconds") {
         double amount = toNumber(w.next(cmd == "frames" ? "frame count" : "seconds"), cmd.c_str());
         if (amount < 0) fail(cmd + " cannot be negative");
-        long long n = cmd == "frames" ? (long long)amount
-                                      : (long long)std::ceil(amount / engine::Time::kHeadlessFrame - 1e-9);
-        for (long long i = 0; i < n && !e.quitRequested(); ++i) game_.frame();
+        long long n = cmd == "frames"
+                          ? (long long)amount
+                          : (long long)std::ceil(amount / engine::Time::kHeadlessFrame - 1e-9);
+        for (long long i = 0; i < n && !e.quitRequested(); ++i)
+            game_.frame();
     } else if (cmd == "press") {
         std::string ref = w.next("object");
         auto& o = object(e, ref);
@@ -247,10 +255,14 @@ void ScriptDriver::execute(const std::string& rawLine, std::ostream& out) {
         std::string phase = w.next("phase");
         float x = float(toNumber(w.next("x"), "x")), y = float(toNumber(w.next("y"), "y"));
         engine::TouchPhase p;
-        if (phase == "begin") p = engine::TouchPhase::Began;
-        else if (phase == "move") p = engine::TouchPhase::Moved;
-        else if (phase == "end") p = engine::TouchPhase::Ended;
-        else fail("touch begin, move or end, not \"" + phase + "\"");
+        if (phase == "begin")
+            p = engine::TouchPhase::Began;
+        else if (phase == "move")
+            p = engine::TouchPhase::Moved;
+        else if (phase == "end")
+            p = engine::TouchPhase::Ended;
+        else
+            fail("touch begin, move or end, not \"" + phase + "\"");
         e.input().queueTouch(0, p, {x, y});
     } else if (cmd == "swipe") {
         float dx = float(toNumber(w.next("dx"), "dx")), dy = float(toNumber(w.next("dy"), "dy"));
@@ -288,7 +300,8 @@ void ScriptDriver::execute(const std::string& rawLine, std::ostream& out) {
         long long n = toInteger(w.next("seed"), "seed");
         e.random().seed(uint64_t(n));
     } else if (cmd == "screen") {
-        long long wd = toInteger(w.next("width"), "width"), ht = toInteger(w.next("height"), "height");
+        long long wd = toInteger(w.next("width"), "width"),
+                  ht = toInteger(w.next("height"), "height");
         if (wd < 1 || ht < 1 || wd > 16384 || ht > 16384) fail("screen size out of range");
         e.screen().width = int(wd);
         e.screen().height = int(ht);

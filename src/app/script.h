@@ -9,7 +9,7 @@ namespace app {
 class Game;
 
 class ScriptDriver {
-public:
+  public:
     explicit ScriptDriver(Game& game) : game_(game) {}
     // Runs the script; returns the exit status (0 done, 1 a command failed). Failures are
     // written to err as "FILE:LINE: message".
@@ -17,7 +17,7 @@ public:
     // One command (for tests); throws std::runtime_error with the message on failure.
     void execute(const std::string& line, std::ostream& out);
 
-private:
+  private:
     Game& game_;
 };
 

@@ -12,7 +12,9 @@ namespace app {
 using json = nlohmann::json;
 
 namespace {
-json vec(engine::Vec3 v) { return json::array({v.x, v.y, v.z}); }
+json vec(engine::Vec3 v) {
+    return json::array({v.x, v.y, v.z});
+}
 
 json settingsState(engine::Engine& e) {
     auto* s = e.service<engine::Settings>();
@@ -42,7 +44,8 @@ struct Step {
 
 bool parseSteps(std::string_view p, std::string& root, std::vector<Step>& steps, std::string& why) {
     size_t i = 0;
-    while (i < p.size() && (std::isalnum(static_cast<unsigned char>(p[i])) || p[i] == '_')) ++i;
+    while (i < p.size() && (std::isalnum(static_cast<unsigned char>(p[i])) || p[i] == '_'))
+        ++i;
     root = std::string(p.substr(0, i));
     if (root.empty()) {
         why = "a path starts with a name (scene, objects, statics, settings, ...)";
@@ -52,7 +55,8 @@ bool parseSteps(std::string_view p, std::string& root, std::vector<Step>& steps,
         Step s;
         if (p[i] == '.') {
             size_t j = ++i;
-            while (i < p.size() && p[i] != '.' && p[i] != '[') ++i;
+            while (i < p.size() && p[i] != '.' && p[i] != '[')
+                ++i;
             s.key = std::string(p.substr(j, i - j));
             if (s.key.empty()) {
                 why = "empty name after '.'";
@@ -73,7 +77,8 @@ bool parseSteps(std::string_view p, std::string& root, std::vector<Step>& steps,
                 ++i;
             } else {
                 size_t j = i;
-                while (i < p.size() && std::isdigit(static_cast<unsigned char>(p[i]))) ++i;
+                while (i < p.size() && std::isdigit(static_cast<unsigned char>(p[i])))
+                    ++i;
                 if (i == j) {
                     why = "expected a number or a quoted name inside [ ]";
                     return false;
@@ -120,20 +125,23 @@ json objectState(engine::GameObject& o) {
 json dumpState(engine::Engine& e) {
     json out;
     bool ok;
-    for (const char* k : {"frame", "time", "timeScale", "scene"}) out[k] = section(e, k, ok);
+    for (const char* k : {"frame", "time", "timeScale", "scene"})
+        out[k] = section(e, k, ok);
     json objects = json::object();
     for (auto& o : e.objects()) {
         std::string key = o->path();
         // Siblings may share a name; later ones get a number so none is lost.
         if (objects.contains(key)) {
             int n = 2;
-            while (objects.contains(key + " [" + std::to_string(n) + "]")) ++n;
+            while (objects.contains(key + " [" + std::to_string(n) + "]"))
+                ++n;
             key += " [" + std::to_string(n) + "]";
         }
         objects[key] = objectState(*o);
     }
     out["objects"] = std::move(objects);
-    for (const char* k : {"statics", "settings", "sounds", "calls"}) out[k] = section(e, k, ok);
+    for (const char* k : {"statics", "settings", "sounds", "calls"})
+        out[k] = section(e, k, ok);
     return out;
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 // Sound through the SDL device; with no device the mixer still moves on, so sounds end.
 class SdlAudio : public engine::AudioBackend {
-public:
+  public:
     explicit SdlAudio(engine::sdl::Frontend& fe) : fe_(fe) {}
     const char* name() const override { return "sdl"; }
     void open(engine::Mixer& mixer) override {
@@ -29,7 +29,8 @@ public:
             // A mono device gets the average of the two channels.
             std::vector<float> stereo(size_t(frames) * 2);
             mixer.mix(stereo.data(), size_t(frames));
-            for (int i = 0; i < frames; ++i) buf[i] = 0.5f * (stereo[size_t(2 * i)] + stereo[size_t(2 * i + 1)]);
+            for (int i = 0; i < frames; ++i)
+                buf[i] = 0.5f * (stereo[size_t(2 * i)] + stereo[size_t(2 * i + 1)]);
         });
         live_ = out.isOpen();
     }
@@ -41,13 +42,13 @@ public:
         live_ = false;
     }
 
-private:
+  private:
     engine::sdl::Frontend& fe_;
     bool live_ = false;
 };
 
 class SdlClipboard : public engine::Clipboard {
-public:
+  public:
     void setText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
     std::string text() const override {
         char* t = SDL_GetClipboardText();
@@ -79,12 +80,15 @@ void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActiv
     if (s.interstitialShown) {
         o.fillRect({0, 0, w, h}, {0.1f, 0.12f, 0.25f, 0.92f});
         engine::Rect card{w / 2 - 360 * u, h / 2 - 220 * u, 720 * u, 440 * u};
-        o.fillRect(card, s.interstitialAlternate ? engine::Color{0.3f, 0.7f, 0.45f, 1} : engine::Color{0.95f, 0.5f, 0.3f, 1});
+        o.fillRect(card, s.interstitialAlternate ? engine::Color{0.3f, 0.7f, 0.45f, 1}
+                                                 : engine::Color{0.95f, 0.5f, 0.3f, 1});
         o.drawText({card.x, card.y + 60 * u, card.width, 120 * u}, "Plimbo", 90 * u, white);
-        o.drawText({card.x, card.y + 190 * u, card.width, 80 * u}, "25 levels in five worlds", 40 * u, white);
+        o.drawText({card.x, card.y + 190 * u, card.width, 80 * u}, "25 levels in five worlds",
+                   40 * u, white);
         engine::Rect close{card.x + card.width - 80 * u, card.y + 16 * u, 64 * u, 64 * u};
         o.drawTexture(close, "close");
-        o.drawText({card.x, card.y + card.height - 70 * u, card.width, 50 * u}, "Tap to close", 28 * u, white);
+        o.drawText({card.x, card.y + card.height - 70 * u, card.width, 50 * u}, "Tap to close",
+                   28 * u, white);
         if (clicked) host.closeInterstitial();
         return;
     }
@@ -96,11 +100,12 @@ void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActiv
         float y = card.y + 100 * u;
         for (auto& entry : s.leaderboard) {
             o.drawText({card.x + 40 * u, y, card.width - 80 * u, 44 * u},
-                       entry.player + "  -  " + entry.board + ": " + std::to_string(entry.score), 30 * u, ink,
-                       engine::sdl::TextAlign::Left);
+                       entry.player + "  -  " + entry.board + ": " + std::to_string(entry.score),
+                       30 * u, ink, engine::sdl::TextAlign::Left);
             y += 50 * u;
         }
-        o.drawText({card.x, card.y + card.height - 60 * u, card.width, 40 * u}, "Tap to close", 26 * u, ink);
+        o.drawText({card.x, card.y + card.height - 60 * u, card.width, 40 * u}, "Tap to close",
+                   26 * u, ink);
         if (clicked) host.closeLeaderboards();
     }
     if (!s.notice.empty()) {
@@ -110,8 +115,8 @@ void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActiv
     }
     if (s.splashVisible) {
         o.fillRect({0, 0, w, h}, {0.36f, 0.72f, 0.96f, 1});
-        o.drawText({0, h / 2 - 110 * u, w, 150 * u}, "Plimbo", 130 * u, white, engine::sdl::TextAlign::Center,
-                   false, {0.1f, 0.25f, 0.5f, 1});
+        o.drawText({0, h / 2 - 110 * u, w, 150 * u}, "Plimbo", 130 * u, white,
+                   engine::sdl::TextAlign::Center, false, {0.1f, 0.25f, 0.5f, 1});
         o.drawText({0, h / 2 + 60 * u, w, 50 * u}, "loading...", 34 * u, white);
     }
 }
@@ -123,7 +128,8 @@ int runWindowed(const Options& options) {
     bool shooting = !o.screenshot.empty();
     engine::sdl::FrontendOptions fo;
     fo.window.stateFile = dataDir(o) / "window.txt";
-    if (o.windowWidth > 0) fo.window.size = engine::sdl::WindowState{o.windowWidth, o.windowHeight, o.fullscreen};
+    if (o.windowWidth > 0)
+        fo.window.size = engine::sdl::WindowState{o.windowWidth, o.windowHeight, o.fullscreen};
     if (o.fullscreen) fo.window.fullscreen = true;
     fo.window.vsync = o.vsync;
     fo.window.offscreen = shooting;
@@ -149,7 +155,8 @@ int runWindowed(const Options& options) {
     fe->attach(e);
     // The front end feeds real frame time; a screenshot keeps the exact 1/60 s frames.
     if (shooting) e.setFixedStep(true);
-    if (auto* host = e.service<engine::DesktopActivity>()) host->setClipboard(std::make_shared<SdlClipboard>());
+    if (auto* host = e.service<engine::DesktopActivity>())
+        host->setClipboard(std::make_shared<SdlClipboard>());
     try {
         game.start(game.startScene());
     } catch (const engine::SceneError& err) {
@@ -161,7 +168,8 @@ int runWindowed(const Options& options) {
     int64_t frames = 0;
     while (!e.quitRequested()) {
         fe->pumpEvents(e);
-        if (auto* ui = e.service<engine::UiSystem>()) fe->setTextFieldFocus(ui->focusedField() != nullptr);
+        if (auto* ui = e.service<engine::UiSystem>())
+            fe->setTextFieldFocus(ui->focusedField() != nullptr);
         game.step(fe->frameTime());
         fe->render(e);
         fe->runGui(e, game.gui());

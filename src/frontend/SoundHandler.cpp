@@ -8,12 +8,13 @@
 
 bool SoundHandler::is_sound2 = false;
 int SoundHandler::muzic = 1;
-bool SoundHandler::isJump = false, SoundHandler::isButtonClick = false, SoundHandler::isCatSound = false,
-     SoundHandler::isLevelCompleted = false, SoundHandler::isExpandButton = false,
-     SoundHandler::isHeartPower = false, SoundHandler::isLevelButton = false,
-     SoundHandler::istapToRun = false, SoundHandler::isCoin = false, SoundHandler::istookPower = false,
-     SoundHandler::isStarPower = false, SoundHandler::isGun = false, SoundHandler::isPlayerDeath = false,
-     SoundHandler::isObstacleDeath = false;
+bool SoundHandler::isJump = false, SoundHandler::isButtonClick = false,
+     SoundHandler::isCatSound = false, SoundHandler::isLevelCompleted = false,
+     SoundHandler::isExpandButton = false, SoundHandler::isHeartPower = false,
+     SoundHandler::isLevelButton = false, SoundHandler::istapToRun = false,
+     SoundHandler::isCoin = false, SoundHandler::istookPower = false,
+     SoundHandler::isStarPower = false, SoundHandler::isGun = false,
+     SoundHandler::isPlayerDeath = false, SoundHandler::isObstacleDeath = false;
 
 namespace {
 // The board in priority order: flag, clip field, volume scale.
@@ -60,7 +61,8 @@ bool SoundHandler::soundOn() const {
 
 void SoundHandler::start() {
     engine::GameObject* xyz = gameObject().child("xyz");
-    if (!xyz) throw engine::SceneError("SoundHandler on '" + gameObject().path() + "': no child \"xyz\"");
+    if (!xyz)
+        throw engine::SceneError("SoundHandler on '" + gameObject().path() + "': no child \"xyz\"");
     event_Source = &requireComponent<engine::AudioSource>(*xyz);
     music_ = &requireComponent<engine::AudioSource>(gameObject());
     auto& prefs = engine().require<engine::Settings>();

@@ -12,7 +12,7 @@ class AudioSource;
 }
 
 class SoundHandler : public engine::Behaviour {
-public:
+  public:
     // Clips by name (scene data; each defaults to its field's name).
     std::string Bg = "Bg", ButtonClip = "ButtonClip", ButtonClick = "ButtonClick";
     std::string ExpandButton = "ExpandButton", HeartPower = "HeartPower", tapToRun = "tapToRun";
@@ -37,7 +37,7 @@ public:
     void SoundControl();
     void checkedOnceAfterLoad();
 
-private:
+  private:
     bool soundOn() const;
     engine::AudioSource* music_ = nullptr;
 };

@@ -6,8 +6,8 @@
 #include "frontend/SoundHandler.h"
 #include "frontend/StoreManagerScript.h"
 #include "frontend/StoreScript.h"
-#include "frontend/vostrel_engine.h"
 #include "frontend/store.h"
+#include "frontend/vostrel_engine.h"
 #include "platform/core/registry.h"
 #include "platform/core/statics.h"
 
@@ -39,14 +39,22 @@ void registerTypes() {
     s.add("SoundHandler.is_sound2", &SoundHandler::is_sound2);
     s.add("SoundHandler.muzic", &SoundHandler::muzic);
     const std::pair<const char*, bool*> flags[] = {
-        {"isJump", &SoundHandler::isJump}, {"isButtonClick", &SoundHandler::isButtonClick},
-        {"isCatSound", &SoundHandler::isCatSound}, {"isLevelCompleted", &SoundHandler::isLevelCompleted},
-        {"isExpandButton", &SoundHandler::isExpandButton}, {"isHeartPower", &SoundHandler::isHeartPower},
-        {"isLevelButton", &SoundHandler::isLevelButton}, {"istapToRun", &SoundHandler::istapToRun},
-        {"isCoin", &SoundHandler::isCoin}, {"istookPower", &SoundHandler::istookPower},
-        {"isStarPower", &SoundHandler::isStarPower}, {"isGun", &SoundHandler::isGun},
-        {"isPlayerDeath", &SoundHandler::isPlayerDeath}, {"isObstacleDeath", &SoundHandler::isObstacleDeath}};
-    for (auto [name, flag] : flags) s.add(std::string("SoundHandler.") + name, flag);
+        {"isJump", &SoundHandler::isJump},
+        {"isButtonClick", &SoundHandler::isButtonClick},
+        {"isCatSound", &SoundHandler::isCatSound},
+        {"isLevelCompleted", &SoundHandler::isLevelCompleted},
+        {"isExpandButton", &SoundHandler::isExpandButton},
+        {"isHeartPower", &SoundHandler::isHeartPower},
+        {"isLevelButton", &SoundHandler::isLevelButton},
+        {"istapToRun", &SoundHandler::istapToRun},
+        {"isCoin", &SoundHandler::isCoin},
+        {"istookPower", &SoundHandler::istookPower},
+        {"isStarPower", &SoundHandler::isStarPower},
+        {"isGun", &SoundHandler::isGun},
+        {"isPlayerDeath", &SoundHandler::isPlayerDeath},
+        {"isObstacleDeath", &SoundHandler::isObstacleDeath}};
+    for (auto [name, flag] : flags)
+        s.add(std::string("SoundHandler.") + name, flag);
 }
 
 }  // namespace frontend

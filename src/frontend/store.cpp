@@ -6,7 +6,9 @@
 int store::coin = 0;
 int store::heart = 0;
 
-void store::awake() { engine().dontDestroyOnLoad(&gameObject()); }
+void store::awake() {
+    engine().dontDestroyOnLoad(&gameObject());
+}
 
 void store::start() {
     auto& prefs = engine().require<engine::Settings>();

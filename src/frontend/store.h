@@ -6,7 +6,7 @@
 #include "platform/core/component.h"
 
 class store : public engine::Behaviour {
-public:
+  public:
     static int coin;
     static int heart;
 

@@ -18,5 +18,6 @@ void Coin_1_Movement::update() {
     engine::Vec3 p = engine::Vec3::moveTowards(t.localPosition(), coinTO_Move_andDestroy_at,
                                                kSpeed * engine().deltaTime());
     t.setLocalPosition(p);
-    if (engine::Vec3::distance(p, coinTO_Move_andDestroy_at) <= kArrived) engine().destroy(&gameObject());
+    if (engine::Vec3::distance(p, coinTO_Move_andDestroy_at) <= kArrived)
+        engine().destroy(&gameObject());
 }

@@ -5,7 +5,7 @@
 #include "platform/core/math.h"
 
 class Coin_1_Movement : public engine::Behaviour {
-public:
+  public:
     engine::GameObject* obj_showScoreSprite = nullptr;
     engine::Vec3 coinTO_Move_andDestroy_at;
 

@@ -4,6 +4,6 @@
 #include "platform/core/component.h"
 
 class CoinsRotate : public engine::Behaviour {
-public:
+  public:
     void update() override;
 };

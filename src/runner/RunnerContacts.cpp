@@ -37,7 +37,9 @@ void RunnerCore::onControllerColliderHit(const engine::ControllerColliderHit& hi
 
 void RunnerCore::applyContact(Outcome outcome, GameObject& other, CollisionFlags f) {
     switch (outcome) {
-        case Outcome::Defeat: defeat(other); break;
+        case Outcome::Defeat:
+            defeat(other);
+            break;
         case Outcome::StarKillOrDeath:
             if (starPower)
                 starKill(other, false);
@@ -51,14 +53,18 @@ void RunnerCore::applyContact(Outcome outcome, GameObject& other, CollisionFlags
                 obstacleDeath();
             break;
         case Outcome::Roof:
-            if (exactly(f, CollisionFlags::Above) || (def_.roofPushOnNone && exactly(f, CollisionFlags::None)))
+            if (exactly(f, CollisionFlags::Above) ||
+                (def_.roofPushOnNone && exactly(f, CollisionFlags::None)))
                 moveDirection.y -= 5;
             if (exactly(f, CollisionFlags::Below)) playerState = LOWER_JUMP;
             break;
         case Outcome::LowerRoof:
-            if (exactly(f, CollisionFlags::Above) || exactly(f, CollisionFlags::None)) moveDirection.y -= 5;
+            if (exactly(f, CollisionFlags::Above) || exactly(f, CollisionFlags::None))
+                moveDirection.y -= 5;
             break;
-        case Outcome::Home: onGoal(); break;
+        case Outcome::Home:
+            onGoal();
+            break;
     }
 }
 
@@ -98,7 +104,8 @@ void RunnerCore::defeat(GameObject& o) {
     Vec3 cs = transform().localScale();
     o.transform().setLocalScale({cs.x + def_.defeat.squash.x, cs.y, cs.z + def_.defeat.squash.y});
     Vec3 lp = o.transform().localPosition();
-    o.transform().setLocalPosition({lp.x, lp.y - def_.defeat.lower, def_.defeat.zeroZ ? 0.0f : lp.z});
+    o.transform().setLocalPosition(
+        {lp.x, lp.y - def_.defeat.lower, def_.defeat.zeroZ ? 0.0f : lp.z});
     store::coin += kCoinsPerObstacle;
 }
 
@@ -108,7 +115,8 @@ void RunnerCore::starKill(GameObject& o, bool squash) {
     coinBurst(transform().position());
     if (squash) {
         Vec3 cs = transform().localScale();
-        o.transform().setLocalScale({cs.x + def_.defeat.squash.x, cs.y, cs.z + def_.defeat.squash.y});
+        o.transform().setLocalScale(
+            {cs.x + def_.defeat.squash.x, cs.y, cs.z + def_.defeat.squash.y});
     }
     store::coin += kCoinsPerObstacle;
 }

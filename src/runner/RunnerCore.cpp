@@ -21,9 +21,13 @@ RunnerCore::RunnerCore(const WorldDef& def, RunStatics& statics)
       def_(def),
       run_(statics) {}
 
-int RunnerCore::level() const { return Main::gameLevel; }
+int RunnerCore::level() const {
+    return Main::gameLevel;
+}
 
-GameObject* RunnerCore::mainCamera() { return camera_; }
+GameObject* RunnerCore::mainCamera() {
+    return camera_;
+}
 
 // --- Scene start ------------------------------------------------------------------------------
 
@@ -53,9 +57,11 @@ void RunnerCore::start() {
     label_heart = &requireComponent<engine::Label>(*obj_lbl_heart);
 
     platforms.clear();
-    for (auto* n : def_.platforms) platforms.push_back(&requireObject(n));
+    for (auto* n : def_.platforms)
+        platforms.push_back(&requireObject(n));
     gaps.clear();
-    for (auto* n : def_.gaps) gaps.push_back(&requireObject(n));
+    for (auto* n : def_.gaps)
+        gaps.push_back(&requireObject(n));
     obstacles.clear();
     for (auto& o : def_.obstacles) {
         obstacles.push_back(&requireObject(o.name));
@@ -67,7 +73,8 @@ void RunnerCore::start() {
     sceneryX.clear();
     for (auto& chain : def_.scenery) {
         std::vector<GameObject*> objs;
-        for (auto* n : chain.objects) objs.push_back(&requireObject(n));
+        for (auto* n : chain.objects)
+            objs.push_back(&requireObject(n));
         sceneryObjects.push_back(std::move(objs));
         sceneryX.emplace_back(chain.objects.size(), 0.0f);
     }
@@ -76,7 +83,8 @@ void RunnerCore::start() {
     for (auto& w : def_.animations) {
         animProbes_.push_back(&requireObject(w.probe));
         std::vector<std::pair<GameObject*, const char*>> clips;
-        for (auto& [obj, clip] : w.clips) clips.push_back({&requireObject(obj), clip});
+        for (auto& [obj, clip] : w.clips)
+            clips.push_back({&requireObject(obj), clip});
         animClips_.push_back(std::move(clips));
     }
     character = &requireComponent<engine::CharacterController>(gameObject());
@@ -189,14 +197,19 @@ void RunnerCore::setSheet(Vec2 offset) {
 }
 
 void RunnerCore::setPauseSprite(const char* sprite) {
-    if (auto* s = sprite_btn_Pause ? sprite_btn_Pause->get<engine::UISprite>() : nullptr) s->spriteName = sprite;
+    if (auto* s = sprite_btn_Pause ? sprite_btn_Pause->get<engine::UISprite>() : nullptr)
+        s->spriteName = sprite;
 }
 
 void RunnerCore::show(GameObject* o, bool on) {
     if (o) o->setActive(on);
 }
 
-bool RunnerCore::showing(GameObject* o) const { return o && o->activeSelf(); }
+bool RunnerCore::showing(GameObject* o) const {
+    return o && o->activeSelf();
+}
 
-void RunnerCore::loadScene(const std::string& scene) { engine().loadScene(scene); }
+void RunnerCore::loadScene(const std::string& scene) {
+    engine().loadScene(scene);
+}
 }  // namespace runner

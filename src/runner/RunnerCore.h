@@ -25,7 +25,7 @@ enum class CollisionFlags : uint8_t;
 namespace runner {
 
 class RunnerCore : public engine::Behaviour {
-public:
+  public:
     static constexpr int PLAY = 1, OVER = 2, PAUSE = 3;
     static constexpr int RUNNING = 1, LOWER_JUMP = 2, HIGHER_JUMP = 3;
 
@@ -54,23 +54,23 @@ public:
     int counter = 0;
 
     // The shared pages, HUD and power-ups.
-    engine::GameObject* sprite_tap = nullptr;         // "tapToRunPage"
-    engine::GameObject* sprite_btn_Pause = nullptr;   // "btn_Pause"
-    engine::GameObject* sprite_btn_Fire = nullptr;    // "btn_fire"
-    engine::GameObject* sprite_replay = nullptr;      // "replayPage"
-    engine::GameObject* sprite_nextLevel = nullptr;   // "nextLevelPage"
-    engine::GameObject* sprit_exit = nullptr;         // "exitPage"
-    engine::GameObject* obj_lbl_heart = nullptr;      // "lbl_heart"
-    engine::GameObject* obj_score = nullptr;          // "lbl_score"
-    engine::GameObject* obj_Gun = nullptr;            // "gun_power"
-    engine::GameObject* obj_Heart = nullptr;          // "heart_power"
-    engine::GameObject* obj_Star = nullptr;           // "star_power"
-    engine::GameObject* obj_label_fire = nullptr;     // "lbl_bullet"
-    engine::GameObject* panel_score = nullptr;        // "Panel - SubmitBoard"
-    engine::GameObject* obj_BuyHeartPrompt = nullptr; // "BuyHeartPrompt"
-    engine::GameObject* parent_home = nullptr;        // "parent_home"
-    engine::GameObject* obj_home = nullptr;           // the goal
-    engine::GameObject* obj_back = nullptr;           // the background moved with the camera
+    engine::GameObject* sprite_tap = nullptr;          // "tapToRunPage"
+    engine::GameObject* sprite_btn_Pause = nullptr;    // "btn_Pause"
+    engine::GameObject* sprite_btn_Fire = nullptr;     // "btn_fire"
+    engine::GameObject* sprite_replay = nullptr;       // "replayPage"
+    engine::GameObject* sprite_nextLevel = nullptr;    // "nextLevelPage"
+    engine::GameObject* sprit_exit = nullptr;          // "exitPage"
+    engine::GameObject* obj_lbl_heart = nullptr;       // "lbl_heart"
+    engine::GameObject* obj_score = nullptr;           // "lbl_score"
+    engine::GameObject* obj_Gun = nullptr;             // "gun_power"
+    engine::GameObject* obj_Heart = nullptr;           // "heart_power"
+    engine::GameObject* obj_Star = nullptr;            // "star_power"
+    engine::GameObject* obj_label_fire = nullptr;      // "lbl_bullet"
+    engine::GameObject* panel_score = nullptr;         // "Panel - SubmitBoard"
+    engine::GameObject* obj_BuyHeartPrompt = nullptr;  // "BuyHeartPrompt"
+    engine::GameObject* parent_home = nullptr;         // "parent_home"
+    engine::GameObject* obj_home = nullptr;            // the goal
+    engine::GameObject* obj_back = nullptr;            // the background moved with the camera
     engine::Label* label_score = nullptr;
     engine::Label* label_fire = nullptr;
     engine::Label* label_heart = nullptr;
@@ -129,7 +129,7 @@ public:
     RunStatics& run() { return run_; }
     int level() const;
 
-protected:
+  protected:
     // The one thing a table cannot say: the rain world's background routine.
     virtual void afterCamera() {}
     void onGoal();
@@ -153,7 +153,7 @@ protected:
     bool isHitHome = false;  // the base world unlocks when its next-level page is left
     bool is_login = false;
 
-private:
+  private:
     void jumpRule();
     void landingRule(bool jumpKeyStep);
     void runningFrameStep();

@@ -49,8 +49,8 @@ void RunnerCore::submitPanelStart() {
     if (auto* panel = root ? root->get<SubmitScoreUI>() : nullptr)
         panel->SetStart();
     else
-        engine::log::error(typeName(), ": no SubmitScoreUI on \"UI Root\" in scene \"", engine().activeScene(),
-                           "\"; the submission panel keeps its old score");
+        engine::log::error(typeName(), ": no SubmitScoreUI on \"UI Root\" in scene \"",
+                           engine().activeScene(), "\"; the submission panel keeps its old score");
 }
 
 void RunnerCore::SetSubmitScore_On() {
@@ -111,7 +111,8 @@ void RunnerCore::DeathMovement() {
     death_StartPos = transform().position();
     death_EndPos = {death_StartPos.x, kFallLine, death_StartPos.z};
     death_Target = death_EndPos;
-    invokeRepeating("DeathAnimation", kDeathFallDelay, kDeathFallStep, [this] { DeathAnimation(); });
+    invokeRepeating("DeathAnimation", kDeathFallDelay, kDeathFallStep,
+                    [this] { DeathAnimation(); });
 }
 
 void RunnerCore::DeathAnimation() {

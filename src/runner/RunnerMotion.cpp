@@ -27,8 +27,9 @@ void RunnerCore::jumpRule() {
 
 void RunnerCore::landingRule(bool jumpKeyStep) {
     if (!character->isGrounded() || gamestate != PLAY) return;
-    bool down = jumpKeyStep && def_.landingInclusive ? moveDirection.y <= def_.landingBelow
-                                                     : moveDirection.y < (jumpKeyStep ? def_.landingBelow : 0);
+    bool down = jumpKeyStep && def_.landingInclusive
+                    ? moveDirection.y <= def_.landingBelow
+                    : moveDirection.y < (jumpKeyStep ? def_.landingBelow : 0);
     if (down) playerState = RUNNING;
 }
 
@@ -54,8 +55,8 @@ void RunnerCore::managePlayerState() {
 void RunnerCore::manageCamera() {
     CollisionFlags f = character->collisionFlags();
     float dt = engine().deltaTime();
-    if ((exactly(f, CollisionFlags::Below) || exactly(f, CollisionFlags::None)) && gamestate == PLAY &&
-        pos_home - pos_camera > def_.cameraStop) {
+    if ((exactly(f, CollisionFlags::Below) || exactly(f, CollisionFlags::None)) &&
+        gamestate == PLAY && pos_home - pos_camera > def_.cameraStop) {
         camera_->transform().translate(moveDirection_Cam * dt);
         if (obj_back) obj_back->transform().translate(moveDirection_Back * dt);
     }
@@ -70,7 +71,8 @@ void RunnerCore::manageCharaterMoveandJump() {
         character->move(moveDirection * dt);
         moveDirection.y += -kGravity * dt;
     }
-    if (character->isGrounded() && moveDirection.y < def_.groundedFloor) moveDirection.y = def_.groundedFloor;
+    if (character->isGrounded() && moveDirection.y < def_.groundedFloor)
+        moveDirection.y = def_.groundedFloor;
 }
 
 void RunnerCore::manageTouch() {

@@ -33,7 +33,8 @@ void RunnerCore::manageLevels() {
             GameObject* o = stack.back();
             stack.pop_back();
             o->setActive(*lay->showGroup);
-            for (auto* c : o->children()) stack.push_back(c);
+            for (auto* c : o->children())
+                stack.push_back(c);
         }
     }
     auto place = [](GameObject* o, const std::optional<Vec2>& at) {
@@ -56,7 +57,8 @@ void RunnerCore::restore(int index) {
 }
 
 void RunnerCore::reusePlatform(int p, float x, bool zeroZ, const std::vector<int>& resets) {
-    for (int r : resets) restore(r);
+    for (int r : resets)
+        restore(r);
     GameObject* plat = platforms[size_t(p)];
     activateSubtree(*plat);
     Vec3 lp = plat->transform().localPosition();
@@ -74,17 +76,23 @@ void RunnerCore::reuseObjects() {
             sceneryX[c][i] = def_.scenery[c].localX ? t.localPosition().x : t.position().x;
         }
     bool inWorldLevels = level() >= def_.firstLevel && level() <= def_.lastLevel;
-    for (size_t i = 0; i < platforms.size(); ++i) platformX[i] = platforms[i]->transform().position().x;
+    for (size_t i = 0; i < platforms.size(); ++i)
+        platformX[i] = platforms[i]->transform().position().x;
     if (inWorldLevels && pos_home - pos_camera > def_.platformGate) {
         for (auto& g : def_.gapRules)
-            if (g.level == level()) gapX[size_t(letter(g.gap))] = gaps[size_t(letter(g.gap))]->transform().localPosition().x;
+            if (g.level == level())
+                gapX[size_t(letter(g.gap))] =
+                    gaps[size_t(letter(g.gap))]->transform().localPosition().x;
         for (auto& r : def_.platformRules) {
             if (r.level != level()) continue;
             if (r.refGap)  // a rule that counts from a gap reads that gap too
-                gapX[size_t(letter(r.refGap))] = gaps[size_t(letter(r.refGap))]->transform().localPosition().x;
+                gapX[size_t(letter(r.refGap))] =
+                    gaps[size_t(letter(r.refGap))]->transform().localPosition().x;
             if (pos_camera - platformX[size_t(letter(r.platform))] > r.behind) {
-                const auto& resets = r.resets ? *r.resets : def_.platformGroups.at(size_t(letter(r.platform)));
-                reusePlatform(letter(r.platform), storedRef(r.ref, r.refGap) + r.offset, r.zeroZ, resets);
+                const auto& resets =
+                    r.resets ? *r.resets : def_.platformGroups.at(size_t(letter(r.platform)));
+                reusePlatform(letter(r.platform), storedRef(r.ref, r.refGap) + r.offset, r.zeroZ,
+                              resets);
                 break;  // at most one platform a frame
             }
         }
@@ -105,8 +113,9 @@ void RunnerCore::reuseObjects() {
             for (auto& r : chain.rules) {
                 if (pos_camera - sceneryX[c][size_t(r.object)] <= r.behind) continue;
                 auto& t = sceneryObjects[c][size_t(r.object)]->transform();
-                Vec3 yz = r.yzFrom >= 0 ? sceneryObjects[c][size_t(r.yzFrom)]->transform().localPosition()
-                                        : t.localPosition();
+                Vec3 yz = r.yzFrom >= 0
+                              ? sceneryObjects[c][size_t(r.yzFrom)]->transform().localPosition()
+                              : t.localPosition();
                 t.setLocalPosition({sceneryX[c][size_t(r.ref)] + r.offset, yz.y, yz.z});
                 break;
             }

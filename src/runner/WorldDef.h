@@ -20,8 +20,8 @@ constexpr float kNoGate = -std::numeric_limits<float>::infinity();
 // Where an obstacle goes when its platform is reused: collider on, local position, local scale,
 // its clip played unless it is already playing.
 struct ObstacleDef {
-    const char* name = nullptr;        // the obstacle (its collider, scale and clip)
-    engine::Vec3 position{};           // local position of `positionOf` (the obstacle itself)
+    const char* name = nullptr;  // the obstacle (its collider, scale and clip)
+    engine::Vec3 position{};     // local position of `positionOf` (the obstacle itself)
     engine::Vec3 scale{};
     const char* clip = nullptr;        // played on restore; none for null
     const char* positionOf = nullptr;  // a group placed instead of the obstacle ("Yati")
@@ -71,9 +71,9 @@ struct LevelLayout {
     std::vector<float> platforms = {};  // x of A, B, ...
     std::vector<float> gaps = {};       // x of the gaps, in letter order
     std::optional<engine::Vec2> gun = std::nullopt, star = std::nullopt, heart = std::nullopt;
-    float home = 0;                              // x of the goal group
+    float home = 0;                                // x of the goal group
     std::optional<bool> showGroup = std::nullopt;  // the world's `layoutGroup` on or off
-    std::vector<std::optional<float>> gapY = {};  // a level's own y for a gap
+    std::vector<std::optional<float>> gapY = {};   // a level's own y for a gap
 };
 
 enum class When { Always, Standing, NoneOrAbove };
@@ -114,10 +114,10 @@ struct WorldDef {
     // Scene names of the world's own objects.
     std::vector<const char*> platforms;
     std::vector<const char*> gaps;
-    const char* home = nullptr;        // the goal ("home")
-    const char* background = nullptr;  // moved with the camera; null when it is recycled instead
+    const char* home = nullptr;         // the goal ("home")
+    const char* background = nullptr;   // moved with the camera; null when it is recycled instead
     const char* layoutGroup = nullptr;  // switched per level (the dragon)
-    bool bindStar = true;           // binds "star_power" as obj_Star
+    bool bindStar = true;               // binds "star_power" as obj_Star
 
     std::vector<ObstacleDef> obstacles;
     std::vector<std::vector<int>> platformGroups;  // per platform, when rules have no list
@@ -136,7 +136,7 @@ struct WorldDef {
 
     std::vector<ContactRule> contacts;
     DefeatStyle defeat;
-    bool roofPushOnNone = true;          // a roof pushes down also when the flags are none
+    bool roofPushOnNone = true;  // a roof pushes down also when the flags are none
     engine::Vec3 burstRotation{0, 90, 4};
 
     std::vector<AnimWindow> animations;
@@ -144,18 +144,18 @@ struct WorldDef {
 
     // Motion.
     float runSpeed = 6;
-    float groundedFloor = -1;     // lowest vertical speed while grounded
-    float landingBelow = 0;       // landing: vertical speed below this (at or below when
-    bool landingInclusive = false;  // landingInclusive), in the jump-key step
-    bool fallAtLine = false;      // the fall line counts at -13 itself in the jump-key step
-    float cameraStop = 4;         // the camera stops this close before the goal
+    float groundedFloor = -1;         // lowest vertical speed while grounded
+    float landingBelow = 0;           // landing: vertical speed below this (at or below when
+    bool landingInclusive = false;    // landingInclusive), in the jump-key step
+    bool fallAtLine = false;          // the fall line counts at -13 itself in the jump-key step
+    float cameraStop = 4;             // the camera stops this close before the goal
     std::optional<float> cameraLead;  // pos_camera at most this far ahead of the character
-    float continueLift = 8;       // a continue from the replay page lifts the character
+    float continueLift = 8;           // a continue from the replay page lifts the character
     bool secondStarExtends = true;
 
     // Progress.
-    bool unlockAtGoal = true;     // else when the next-level page is left
-    int gameEndLevel = 0;         // the goal of this level ends the game: no next button, no unlock
+    bool unlockAtGoal = true;  // else when the next-level page is left
+    int gameEndLevel = 0;      // the goal of this level ends the game: no next button, no unlock
     const char* nextButton = nullptr;  // the next-level page's next button, hidden then
 
     // Death and a new best score.

@@ -9,7 +9,7 @@ namespace runner {
 
 template <class World>
 class WorldRunner : public RunnerCore {
-public:
+  public:
     static inline RunStatics run;
     static inline int& gamestate = run.gamestate;
     static inline int& playerState = run.playerState;

@@ -15,6 +15,8 @@ using runner::When;
 enum { T1, T2, T3, T4, T5, T6, C1, C2, C3, C4, C5, C6, C7 };
 constexpr engine::Vec3 kObstacleScale{152, 1, 194};
 
+// The world tables keep one row a line, so that a level reads across.
+// clang-format off
 runner::WorldDef make() {
     runner::WorldDef w;
     w.scene = "1stScene";
@@ -125,6 +127,7 @@ runner::WorldDef make() {
     w.newBest = runner::WorldDef::NewBest::HostBoard;
     return w;
 }
+// clang-format on
 }  // namespace
 
 const runner::WorldDef& moveCharacter::world() {

@@ -10,12 +10,15 @@ namespace {
 constexpr float kWideCap = 1.777f;  // screens wider than 1.77 are treated as this
 constexpr int kMaxDenominator = 1000;
 
-float round2(float v) { return std::round(v * 100.0f) / 100.0f; }
+float round2(float v) {
+    return std::round(v * 100.0f) / 100.0f;
+}
 }  // namespace
 
 void camSet::configure(engine::Config& c) {
     c.field("UnitsSize", UnitsSize);
-    c.choice("constraint", constraint, {{"Landscape", Constraint::Landscape}, {"Portrait", Constraint::Portrait}});
+    c.choice("constraint", constraint,
+             {{"Landscape", Constraint::Landscape}, {"Portrait", Constraint::Portrait}});
     c.field("is_set", is_set);
     c.field("is_Main", is_Main);
     c.field("is_UIRoot", is_UIRoot);
@@ -35,7 +38,8 @@ void camSet::update() {
 void camSet::ComputeResolution() {
     const engine::Screen& s = engine().screen();
     float aspect = camera->aspect(s);
-    float ortho = constraint == Constraint::Portrait ? UnitsSize * 0.5f : UnitsSize * (1.0f / aspect) * 0.5f;
+    float ortho =
+        constraint == Constraint::Portrait ? UnitsSize * 0.5f : UnitsSize * (1.0f / aspect) * 0.5f;
     camera->orthographicSize = ortho;
     _height = 2.0f * ortho;
     _width = _height * aspect;

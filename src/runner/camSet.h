@@ -11,7 +11,7 @@ class Camera;
 }
 
 class camSet : public engine::Behaviour {
-public:
+  public:
     enum class Constraint { Landscape = 0, Portrait = 1 };
 
     engine::Color wireColor{1, 1, 1, 1};  // the editor's outline colour; nothing draws it here

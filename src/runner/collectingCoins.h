@@ -4,6 +4,6 @@
 #include "platform/core/component.h"
 
 class collectingCoins : public engine::Behaviour {
-public:
+  public:
     void onTriggerEnter(engine::Collider& coin) override;
 };

@@ -22,8 +22,8 @@ RunnerCore* currentWorld(engine::Engine& e) {
         for (auto& c : ch->components())
             if (auto* t = engine::Registry::instance().of(*c); t && t->name == cls)
                 return dynamic_cast<RunnerCore*>(c.get());
-    engine::log::error("no ", cls, " on \"character\" in scene \"", e.activeScene(), "\" for level ",
-                       Main::gameLevel);
+    engine::log::error("no ", cls, " on \"character\" in scene \"", e.activeScene(),
+                       "\" for level ", Main::gameLevel);
     return nullptr;
 }
 

@@ -6,7 +6,7 @@
 #include "runner/WorldRunner.h"
 
 class moveCharacter : public runner::WorldRunner<moveCharacter> {
-public:
+  public:
     // The most recently fired bullet, shared by the runners of all five worlds.
     static engine::ObjectRef bullet;
 

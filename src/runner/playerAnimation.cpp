@@ -5,8 +5,9 @@
 
 namespace {
 // One step of a page's picture: the next frame is due `period` after the last change.
-void step(engine::Component& self, engine::GameObject* picture, const std::vector<std::string>& frames,
-          float& currentTime, float& changeTime, int& counter, float period) {
+void step(engine::Component& self, engine::GameObject* picture,
+          const std::vector<std::string>& frames, float& currentTime, float& changeTime,
+          int& counter, float period) {
     currentTime += self.engine().deltaTime();
     if (!(changeTime < currentTime) || frames.empty() || !picture) return;
     changeTime = currentTime + period;
@@ -26,7 +27,8 @@ void playerAnimation::onEnable() {
 }
 
 void playerAnimation::update() {
-    step(*this, sprite_player, playerLevelCompletedAnimation, currentTime, spriteChangeTime, counter1, 0.1f);
+    step(*this, sprite_player, playerLevelCompletedAnimation, currentTime, spriteChangeTime,
+         counter1, 0.1f);
 }
 
 void playerAnimation2::start() {

@@ -9,7 +9,7 @@
 #include "platform/core/component.h"
 
 class playerAnimation : public engine::Behaviour {
-public:
+  public:
     std::vector<std::string> playerLevelCompletedAnimation;
     engine::GameObject* sprite_player = nullptr;
     float currentTime = 0;
@@ -22,7 +22,7 @@ public:
 };
 
 class playerAnimation2 : public engine::Behaviour {
-public:
+  public:
     std::vector<std::string> playerCryAnimation;
     engine::GameObject* sprite_playe2 = nullptr;
     float currentTime = 0;

@@ -18,14 +18,14 @@ using engine::Vec3;
 inline constexpr float kFirstJump = 12;
 inline constexpr float kSecondJump = 8;
 inline constexpr float kGravity = 30;
-inline constexpr float kSwipe = 15;        // touch units (pixels) upward for a jump
+inline constexpr float kSwipe = 15;  // touch units (pixels) upward for a jump
 inline constexpr float kFallLine = -13;
 inline constexpr float kStarSeconds = 8;
 inline constexpr float kProtectionSeconds = 3;
 inline constexpr float kBulletImpulse = 20;
 inline constexpr float kBulletLife = 0.5f;
 inline constexpr int kContinueHearts = 2;
-inline constexpr float kStoreLift = 8;     // a continue after the coin store
+inline constexpr float kStoreLift = 8;  // a continue after the coin store
 inline constexpr double kDeathFallDelay = 1, kDeathFallStep = 0.1, kReplayDelay = 1.5;
 inline constexpr int kCoinsPerObstacle = 50;
 
@@ -33,7 +33,9 @@ inline const Vec2 kRunFrameRow{0, 0};
 inline const Vec2 kStarRow{0, 0.3333f};
 inline const Vec2 kDeathFrame{0.75f, 0.6666f};
 
-inline int letter(char c) { return c - 'A'; }
+inline int letter(char c) {
+    return c - 'A';
+}
 
 inline void playUnlessPlaying(GameObject* o, const char* clip) {
     if (!o || !clip) return;
@@ -50,9 +52,12 @@ inline void setColliderEnabled(GameObject& o, bool on) {
 
 inline void activateSubtree(GameObject& o) {
     o.setActive(true);
-    for (auto* c : o.children()) activateSubtree(*c);
+    for (auto* c : o.children())
+        activateSubtree(*c);
 }
 
-inline bool exactly(CollisionFlags f, CollisionFlags want) { return f == want; }
+inline bool exactly(CollisionFlags f, CollisionFlags want) {
+    return f == want;
+}
 
 }  // namespace runner::detail

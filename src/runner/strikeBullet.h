@@ -4,6 +4,6 @@
 #include "platform/core/component.h"
 
 class strikeBullet : public engine::Behaviour {
-public:
+  public:
     void onCollisionEnter(const engine::Collision& hit) override;
 };

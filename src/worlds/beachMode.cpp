@@ -5,12 +5,15 @@
 
 #include "runner/runnerHandlers.h"
 
-const engine::HandlerTable<beachMode> beachMode::handlers = runner::runnerHandlers<beachMode>(false);
+const engine::HandlerTable<beachMode> beachMode::handlers =
+    runner::runnerHandlers<beachMode>(false);
 
 namespace {
 enum { CRAB1, CRAB2, CRAB3, CRAB4, SCORP1, SCORP2, SCORP3, TURTLE1, TURTLE2, TURTLE3, OCTOPUS };
 constexpr engine::Vec3 kShore{-35.5f, -0.9f, 0};
 
+// The world tables keep one row a line, so that a level reads across.
+// clang-format off
 runner::WorldDef make() {
     runner::WorldDef w;
     w.scene = "5thScene";
@@ -88,6 +91,7 @@ runner::WorldDef make() {
     w.replayAfterPanel = true;
     return w;
 }
+// clang-format on
 }  // namespace
 
 const runner::WorldDef& beachMode::world() {

@@ -5,7 +5,7 @@
 #include "runner/WorldRunner.h"
 
 class beachMode : public runner::WorldRunner<beachMode> {
-public:
+  public:
     static const runner::WorldDef& world();
     static const engine::HandlerTable<beachMode> handlers;
 };

@@ -8,13 +8,16 @@
 
 #include "runner/runnerHandlers.h"
 
-const engine::HandlerTable<nightmode> nightmode::handlers = runner::runnerHandlers<nightmode>(false);
+const engine::HandlerTable<nightmode> nightmode::handlers =
+    runner::runnerHandlers<nightmode>(false);
 
 namespace {
 enum { CAT1, CAT2, CAT3, CAT4, ROBOT };
 constexpr engine::Vec3 kCatScale{230, 1, 230};
 constexpr float kAlways = std::numeric_limits<float>::infinity();
 
+// The world tables keep one row a line, so that a level reads across.
+// clang-format off
 runner::WorldDef make() {
     runner::WorldDef w;
     w.scene = "4thScene";
@@ -106,6 +109,7 @@ runner::WorldDef make() {
     w.fallReplayFirst = true;
     return w;
 }
+// clang-format on
 }  // namespace
 
 const runner::WorldDef& nightmode::world() {

@@ -5,7 +5,7 @@
 #include "runner/WorldRunner.h"
 
 class nightmode : public runner::WorldRunner<nightmode> {
-public:
+  public:
     static const runner::WorldDef& world();
     static const engine::HandlerTable<nightmode> handlers;
 };

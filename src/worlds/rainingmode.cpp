@@ -9,13 +9,16 @@
 #include "platform/core/engine.h"
 #include "runner/runnerHandlers.h"
 
-const engine::HandlerTable<rainingmode> rainingmode::handlers = runner::runnerHandlers<rainingmode>(true);
+const engine::HandlerTable<rainingmode> rainingmode::handlers =
+    runner::runnerHandlers<rainingmode>(true);
 
 namespace {
 enum { S1, S2, S3, S4, SPIDER };
 constexpr engine::Vec3 kSnakeScale{380, 1, 230};
 constexpr float kWaitFrom = 2, kWaitTo = 8;
 
+// The world tables keep one row a line, so that a level reads across.
+// clang-format off
 runner::WorldDef make() {
     runner::WorldDef w;
     w.scene = "2ndScene";
@@ -83,6 +86,7 @@ runner::WorldDef make() {
     w.animationsBeforeRecycling = true;
     return w;
 }
+// clang-format on
 }  // namespace
 
 const runner::WorldDef& rainingmode::world() {
@@ -105,4 +109,6 @@ engine::Routine rainingmode::background() {
     }
 }
 
-void rainingmode::afterCamera() { startRoutine("background", background()); }
+void rainingmode::afterCamera() {
+    startRoutine("background", background());
+}

@@ -10,7 +10,7 @@
 #include "runner/WorldRunner.h"
 
 class rainingmode : public runner::WorldRunner<rainingmode> {
-public:
+  public:
     float ran = 0;  // the wait last drawn by the background routine
 
     engine::Routine background();
@@ -26,10 +26,10 @@ public:
     static constexpr double kResolution = 1.0 / 60.0;
     size_t pendingBackgrounds() const { return pending_.size(); }
 
-protected:
+  protected:
     void afterCamera() override;
 
-private:
+  private:
     // The waiting instances by start time and end (in milliseconds).
     std::map<std::pair<double, int64_t>, uint64_t> pending_;
 };

@@ -5,12 +5,15 @@
 
 #include "runner/runnerHandlers.h"
 
-const engine::HandlerTable<snowScript> snowScript::handlers = runner::runnerHandlers<snowScript>(true);
+const engine::HandlerTable<snowScript> snowScript::handlers =
+    runner::runnerHandlers<snowScript>(true);
 
 namespace {
 enum { P1, P2, P3, P4, YETI };
 constexpr engine::Vec3 kPenguinScale{152, 1, 194};
 
+// The world tables keep one row a line, so that a level reads across.
+// clang-format off
 runner::WorldDef make() {
     runner::WorldDef w;
     w.scene = "3rdScene";
@@ -99,6 +102,7 @@ runner::WorldDef make() {
     w.newBest = runner::WorldDef::NewBest::Quiet;
     return w;
 }
+// clang-format on
 }  // namespace
 
 const runner::WorldDef& snowScript::world() {

@@ -5,7 +5,7 @@
 #include "runner/WorldRunner.h"
 
 class snowScript : public runner::WorldRunner<snowScript> {
-public:
+  public:
     static const runner::WorldDef& world();
     static const engine::HandlerTable<snowScript> handlers;
 };

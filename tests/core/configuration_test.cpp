@@ -15,9 +15,10 @@ namespace fs = std::filesystem;
 class ConfigFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("plimbo-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            fs::temp_directory_path() /
+            ("plimbo-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -33,15 +34,17 @@ TEST_F(ConfigFile, ReadsKeyValueLinesAndNamesTheFileAndLineOfABadOne) {
     Configuration c;
     c.setDefault("app.id", "1116");
     log::Capture log;
-    auto f = write("# the maker's server\n"
-                   "  server = http://example.test:9000/  \n"
-                   "\n"
-                   "no equals sign here\n"
-                   "= value without key\n"
-                   "url.savescore.aspx=http://other.test/save\n");
+    auto f = write(
+        "# the maker's server\n"
+        "  server = http://example.test:9000/  \n"
+        "\n"
+        "no equals sign here\n"
+        "= value without key\n"
+        "url.savescore.aspx=http://other.test/save\n");
     auto problems = c.readFile(f);
     ASSERT_EQ(problems.size(), 2u);
-    EXPECT_EQ(problems[0], f.string() + ":4: expected \"key = value\", got \"no equals sign here\"");
+    EXPECT_EQ(problems[0],
+              f.string() + ":4: expected \"key = value\", got \"no equals sign here\"");
     EXPECT_NE(problems[1].find(":5:"), std::string::npos);
     EXPECT_EQ(c.get("server"), "http://example.test:9000/");
     EXPECT_EQ(c.get("app.id"), "1116");
@@ -104,15 +107,15 @@ TEST_P(UrlCheck, OnlyServerAndUrlSettingsMustBeHttpOrHttpsWithAHost) {
     EXPECT_NE(problems[0].find(GetParam().value), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, UrlCheck,
-                         ::testing::Values(UrlCase{"server", "http://127.0.0.1:8077/", false},
-                                           UrlCase{"server", "HTTPS://Example.test", false},
-                                           UrlCase{"server", "ftp://example.test/", true},
-                                           UrlCase{"server", "127.0.0.1:8077", true},
-                                           UrlCase{"server", "http://", true},
-                                           UrlCase{"server", "https:///path", true},
-                                           UrlCase{"url.savescore.aspx", "file:///etc/passwd", true},
-                                           UrlCase{"app.id", "1116", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, UrlCheck,
+    ::testing::Values(UrlCase{"server", "http://127.0.0.1:8077/", false},
+                      UrlCase{"server", "HTTPS://Example.test", false},
+                      UrlCase{"server", "ftp://example.test/", true},
+                      UrlCase{"server", "127.0.0.1:8077", true}, UrlCase{"server", "http://", true},
+                      UrlCase{"server", "https:///path", true},
+                      UrlCase{"url.savescore.aspx", "file:///etc/passwd", true},
+                      UrlCase{"app.id", "1116", false}));
 
 }  // namespace
 }  // namespace engine

@@ -51,14 +51,14 @@ TEST(DateTime, IsoTextRoundTripsAndBadTextIsRefused) {
         bool ok;
         const char* iso;
     };
-    for (const Case& c : std::initializer_list<Case>{
-             {"2026-12-22T23:59:00", true, "2026-12-22T23:59:00"},
-             {"2024-02-29 08:05", true, "2024-02-29T08:05:00"},
-             {"2026-01-01T00:00:00.250+01:00", true, "2026-01-01T00:00:00"},
-             {"0001-01-01", true, "0001-01-01T00:00:00"},
-             {"2026-13-01", false, ""},
-             {"yesterday", false, ""},
-             {"2026-12-22T23:59:00junk", false, ""}}) {
+    for (const Case& c :
+         std::initializer_list<Case>{{"2026-12-22T23:59:00", true, "2026-12-22T23:59:00"},
+                                     {"2024-02-29 08:05", true, "2024-02-29T08:05:00"},
+                                     {"2026-01-01T00:00:00.250+01:00", true, "2026-01-01T00:00:00"},
+                                     {"0001-01-01", true, "0001-01-01T00:00:00"},
+                                     {"2026-13-01", false, ""},
+                                     {"yesterday", false, ""},
+                                     {"2026-12-22T23:59:00junk", false, ""}}) {
         auto t = DateTime::parseIso(c.text);
         EXPECT_EQ(bool(t), c.ok) << c.text;
         if (t && c.ok) {

@@ -22,7 +22,7 @@ inline std::vector<std::string>& journal() {
 }
 
 class Probe : public engine::Behaviour {
-public:
+  public:
     std::string label;
     bool throwIn = false;
     std::string throwAt;
@@ -56,7 +56,7 @@ public:
 
 // Holds a reference to another object and a binding, to test scene references.
 class Linker : public engine::Component {
-public:
+  public:
     engine::GameObject* other = nullptr;
     engine::Binding onClick;
     int number = 0;
@@ -70,7 +70,7 @@ public:
 void registerTestTypes();
 
 class DataDir {
-public:
+  public:
     DataDir();
     ~DataDir();
     const std::filesystem::path& path() const { return dir_; }
@@ -79,12 +79,12 @@ public:
         write("scenes/" + name + ".json", "{\"objects\": " + objectsJson + "}");
     }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         registerTestTypes();
         journal().clear();
@@ -94,7 +94,8 @@ protected:
         return *eng;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) eng->step();
+        for (int i = 0; i < n; ++i)
+            eng->step();
     }
     DataDir data;
     std::unique_ptr<engine::Engine> eng;

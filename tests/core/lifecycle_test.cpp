@@ -142,7 +142,8 @@ TEST_F(EngineTest, DestroyAtTheEndOfTheFrameAndAfterADelay) {
     EXPECT_FALSE(laterRef);
     EXPECT_EQ(eng->find("kid"), nullptr);
     int destroys = 0;
-    for (auto& j : journal()) destroys += j.ends_with(".destroy");
+    for (auto& j : journal())
+        destroys += j.ends_with(".destroy");
     EXPECT_EQ(destroys, 3);
 }
 

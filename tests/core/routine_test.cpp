@@ -36,7 +36,7 @@ struct Waiter : engine::Behaviour {
 };
 
 class RoutineTest : public EngineTest {
-protected:
+  protected:
     Waiter& waiter() {
         makeEngine();
         auto* o = eng->createObject("w");
@@ -52,7 +52,8 @@ TEST_F(RoutineTest, RunsAtOnceAndResumesAfterTheUpdatesOfItsFrame) {
     auto& w = waiter();
     w.startRoutine(w.loop("tick"));  // frame 1, outside a frame: runs at once
     frames(2);
-    EXPECT_EQ(w.log, (std::vector<std::string>{"tick@1", "update@2", "tick@2", "update@3", "tick@3"}));
+    EXPECT_EQ(w.log,
+              (std::vector<std::string>{"tick@1", "update@2", "tick@2", "update@3", "tick@3"}));
 }
 
 TEST_F(RoutineTest, WaitsAreInScaledSeconds) {
@@ -150,7 +151,8 @@ TEST_F(RoutineTest, RepeatingCallsByNameAndTheirCancellation) {
 TEST_F(RoutineTest, StoppedRoutinesLeaveTheQueueEvenWhileTimeStandsStill) {
     auto& w = waiter();
     eng->setTimeScale(0);
-    for (int i = 0; i < 5000; ++i) w.stopRoutine(w.startRoutine(w.waitThenNote(3, "never")));
+    for (int i = 0; i < 5000; ++i)
+        w.stopRoutine(w.startRoutine(w.waitThenNote(3, "never")));
     frames(1);
     EXPECT_EQ(eng->scheduler().routineCount(), 0u);
     EXPECT_LT(eng->scheduler().queuedCount(), 1024u);

@@ -66,7 +66,8 @@ TEST_P(BrokenScene, GivesOneClearErrorAndLoadsNothing) {
         message = e.what();
     }
     ASSERT_FALSE(message.empty()) << c.label << ": no error";
-    for (auto& m : c.mustMention) EXPECT_NE(message.find(m), std::string::npos) << message;
+    for (auto& m : c.mustMention)
+        EXPECT_NE(message.find(m), std::string::npos) << message;
     EXPECT_NE(message.find("bad.json"), std::string::npos) << message;
     EXPECT_NE(eng->find("survivor"), nullptr);  // the game never starts half a scene
     EXPECT_EQ(eng->activeScene(), "good");
@@ -75,25 +76,38 @@ TEST_P(BrokenScene, GivesOneClearErrorAndLoadsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenScene,
     ::testing::Values(
-        BrokenCase{"unknown component type",
-                   R"([{"name": "a", "children": [{"name": "b", "components": [{"type": "Nope"}]}]}])",
-                   {"a/b", "unknown component type 'Nope'"}},
+        BrokenCase{
+            "unknown component type",
+            R"([{"name": "a", "children": [{"name": "b", "components": [{"type": "Nope"}]}]}])",
+            {"a/b", "unknown component type 'Nope'"}},
         BrokenCase{"unknown handler",
                    R"([{"name": "t", "components": [{"type": "Probe"}]},
                        {"name": "btn", "components": [{"type": "Linker",
                          "onClick": {"target": "t", "handler": "tapToRn"}}]}])",
                    {"'btn'", "field 'onClick'", "unknown handler 'tapToRn'", "Probe"}},
-        BrokenCase{"wrong value type", R"([{"name": "a", "components": [{"type": "Linker", "number": "7"}]}])",
+        BrokenCase{"wrong value type",
+                   R"([{"name": "a", "components": [{"type": "Linker", "number": "7"}]}])",
                    {"'a'", "component 'Linker'", "field 'number'", "expected an integer"}},
-        BrokenCase{"missing required field", R"([{"components": []}])", {"field 'name'", "missing"}},
-        BrokenCase{"unknown prefab", R"([{"prefab": "NoSuchPrefab"}])", {"unknown prefab \"NoSuchPrefab\""}},
-        BrokenCase{"unknown field", R"([{"name": "a", "components": [{"type": "Linker", "numbr": 1}]}])",
+        BrokenCase{
+            "missing required field", R"([{"components": []}])", {"field 'name'", "missing"}},
+        BrokenCase{"unknown prefab",
+                   R"([{"prefab": "NoSuchPrefab"}])",
+                   {"unknown prefab \"NoSuchPrefab\""}},
+        BrokenCase{"unknown field",
+                   R"([{"name": "a", "components": [{"type": "Linker", "numbr": 1}]}])",
                    {"component 'Linker'", "unknown field 'numbr'"}},
-        BrokenCase{"unknown object key", R"([{"name": "a", "postion": [0, 0, 0]}])", {"'a'", "unknown field 'postion'"}},
-        BrokenCase{"dangling reference", R"([{"name": "a", "components": [{"type": "Linker", "other": "ghost"}]}])",
+        BrokenCase{"unknown object key",
+                   R"([{"name": "a", "postion": [0, 0, 0]}])",
+                   {"'a'", "unknown field 'postion'"}},
+        BrokenCase{"dangling reference",
+                   R"([{"name": "a", "components": [{"type": "Linker", "other": "ghost"}]}])",
                    {"field 'other'", "ghost"}},
-        BrokenCase{"unknown layer", R"([{"name": "a", "layer": "Nowhere"}])", {"field 'layer'", "Nowhere"}},
-        BrokenCase{"bad vector", R"([{"name": "a", "position": [1, 2]}])", {"field 'position'", "3 numbers"}},
+        BrokenCase{"unknown layer",
+                   R"([{"name": "a", "layer": "Nowhere"}])",
+                   {"field 'layer'", "Nowhere"}},
+        BrokenCase{"bad vector",
+                   R"([{"name": "a", "position": [1, 2]}])",
+                   {"field 'position'", "3 numbers"}},
         BrokenCase{"not json", R"([{"name": "a",,}])", {"not valid JSON"}}),
     [](const auto& info) {
         std::string n = info.param.label;

@@ -14,7 +14,7 @@ using namespace coretest;
 
 namespace {
 class ProgressTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         frontend::registerTypes();

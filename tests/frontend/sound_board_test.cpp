@@ -20,7 +20,7 @@ const char* kBoard = R"([{"name": "board", "components": [{"type": "DontDestroyO
   "children": [{"name": "xyz", "components": [{"type": "AudioSource"}]}]}])";
 
 class SoundBoard : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::registerCoreComponents();
@@ -43,7 +43,8 @@ protected:
     // The clips started, in order.
     std::vector<std::string> played() {
         std::vector<std::string> out;
-        for (auto& s : eng->diagnostics().soundList()) out.push_back(s["clip"].get<std::string>());
+        for (auto& s : eng->diagnostics().soundList())
+            out.push_back(s["clip"].get<std::string>());
         return out;
     }
     engine::AudioSource& music() { return *eng->find("board")->get<engine::AudioSource>(); }

@@ -12,7 +12,7 @@ using engine::TextField;
 
 namespace {
 class TextFieldTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::registerRenderComponents();
@@ -40,11 +40,11 @@ TEST_F(TextFieldTest, TypedTextIsCheckedCharacterByCharacter) {
     };
     for (const Case& c : std::initializer_list<Case>{
              {"Zoe", "Zoe", false},
-             {"Zoë Q", "Zoë Q", false},        // five characters, six bytes
-             {"abcdefgh", "abcde", true},      // at most five
-             {"a#b,c", "abc", true},           // the separators of the leaderboard's records
-             {"a\tb\nc", "abc", false},        // control characters never go in
-             {"\xC3\x28", "", true},           // not UTF-8 at all
+             {"Zoë Q", "Zoë Q", false},    // five characters, six bytes
+             {"abcdefgh", "abcde", true},  // at most five
+             {"a#b,c", "abc", true},       // the separators of the leaderboard's records
+             {"a\tb\nc", "abc", false},    // control characters never go in
+             {"\xC3\x28", "", true},       // not UTF-8 at all
              {"日本語です!", "日本語です", true}}) {
         field->setText("");
         eng->find("Hint")->setActive(false);

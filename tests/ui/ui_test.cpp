@@ -32,7 +32,7 @@ const char* kUi = R"([
   ]}])";
 
 class UiTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::registerRenderComponents();

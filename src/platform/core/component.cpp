@@ -19,7 +19,9 @@ std::string_view Component::typeName() const {
     return typeid(*this).name();
 }
 
-GameObject* Component::findObject(std::string_view name) const { return engine().find(name); }
+GameObject* Component::findObject(std::string_view name) const {
+    return engine().find(name);
+}
 
 GameObject& Component::requireObject(std::string_view name) const {
     if (auto* o = engine().find(name)) return *o;
@@ -39,7 +41,9 @@ Behaviour::~Behaviour() {
     }
 }
 
-uint64_t Behaviour::startRoutine(Routine routine) { return startRoutine("", std::move(routine)); }
+uint64_t Behaviour::startRoutine(Routine routine) {
+    return startRoutine("", std::move(routine));
+}
 
 uint64_t Behaviour::startRoutine(std::string name, Routine routine) {
     if (!gameObject().activeInHierarchy()) {
@@ -50,9 +54,15 @@ uint64_t Behaviour::startRoutine(std::string name, Routine routine) {
     return engine().scheduler().start(this, std::move(name), std::move(routine));
 }
 
-void Behaviour::stopRoutine(uint64_t id) { engine().scheduler().stop(id); }
-void Behaviour::stopRoutine(std::string_view name) { engine().scheduler().stopNamed(this, name); }
-void Behaviour::stopAllRoutines() { engine().scheduler().stopAll(this); }
+void Behaviour::stopRoutine(uint64_t id) {
+    engine().scheduler().stop(id);
+}
+void Behaviour::stopRoutine(std::string_view name) {
+    engine().scheduler().stopNamed(this, name);
+}
+void Behaviour::stopAllRoutines() {
+    engine().scheduler().stopAll(this);
+}
 
 void Behaviour::invoke(std::string name, double delay, std::function<void()> fn) {
     engine().scheduler().invoke(this, std::move(name), delay, 0, std::move(fn));
@@ -66,7 +76,9 @@ void Behaviour::invokeRepeating(std::string name, double delay, double period,
 void Behaviour::cancelInvoke(std::string_view name) {
     engine().scheduler().cancelInvoke(this, name);
 }
-void Behaviour::cancelInvoke() { engine().scheduler().cancelAllInvokes(this); }
+void Behaviour::cancelInvoke() {
+    engine().scheduler().cancelAllInvokes(this);
+}
 
 bool Behaviour::isInvoking(std::string_view name) const {
     return engine().scheduler().isInvoking(const_cast<Behaviour*>(this), name);

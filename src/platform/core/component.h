@@ -23,7 +23,7 @@ struct ControllerColliderHit;
 struct Collision;
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -62,7 +62,7 @@ public:
     uint64_t order() const { return order_; }
     bool started() const { return started_; }
 
-private:
+  private:
     [[noreturn]] void missingComponent(GameObject& obj, const std::type_info& type) const;
     friend class Engine;
     friend class GameObject;
@@ -79,7 +79,7 @@ private:
 // A scripted component: it gets the per-frame update and the game's event callbacks, and can
 // run waiting routines and timed calls.
 class Behaviour : public Component {
-public:
+  public:
     ~Behaviour() override;
 
     virtual void update() {}

@@ -23,7 +23,8 @@ bool ConfigValue<Color>::from(const nlohmann::json& j, Color& o) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
         unsigned r = 0, g = 0, b = 0, a = 255;
-        if (s.size() == 7 && s[0] == '#' && std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) == 3) {
+        if (s.size() == 7 && s[0] == '#' &&
+            std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) == 3) {
         } else if (s.size() == 9 && s[0] == '#' &&
                    std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4) {
         } else {
@@ -35,7 +36,8 @@ bool ConfigValue<Color>::from(const nlohmann::json& j, Color& o) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
     for (auto& e : j)
         if (!e.is_number()) return false;
-    o = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    o = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+         j.size() == 4 ? j[3].get<float>() : 1.0f};
     return true;
 }
 
@@ -98,8 +100,10 @@ void Config::addBinding(const nlohmann::json& j, std::string_view key, Binding& 
     for (auto& [name, v] : j.items())
         if (name != "target" && name != "handler" && name != "component")
             fail(key, "unknown field '" + name + "' in a binding");
-    if (!j.contains("target") || !j["target"].is_string()) fail(key, "a binding needs a \"target\" object");
-    if (!j.contains("handler") || !j["handler"].is_string()) fail(key, "a binding needs a \"handler\" name");
+    if (!j.contains("target") || !j["target"].is_string())
+        fail(key, "a binding needs a \"target\" object");
+    if (!j.contains("handler") || !j["handler"].is_string())
+        fail(key, "a binding needs a \"handler\" name");
     PendingRef p;
     p.path = j["target"].get<std::string>();
     p.handler = j["handler"].get<std::string>();
@@ -133,7 +137,8 @@ void Config::bindings(std::string_view key, std::vector<Binding>& out) {
     // Reserve first: pending entries point into the vector.
     out.clear();
     out.resize(j->size());
-    for (size_t i = 0; i < j->size(); ++i) addBinding((*j)[i], key, out[i]);
+    for (size_t i = 0; i < j->size(); ++i)
+        addBinding((*j)[i], key, out[i]);
 }
 
 }  // namespace engine

@@ -21,7 +21,7 @@ namespace engine {
 struct HandlerInfo;
 
 class SceneError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -53,7 +53,7 @@ template <class T>
 struct ConfigValue;  // from(json, T&) -> bool, plus a name for messages
 
 class Config {
-public:
+  public:
     Config(const nlohmann::json& settings, std::string where, GameObject& context,
            std::vector<PendingRef>& pending);
 
@@ -70,7 +70,8 @@ public:
         if (!field(key, out)) fail(key, "missing required field");
     }
     template <class E>
-    bool choice(std::string_view key, E& out, std::initializer_list<std::pair<const char*, E>> opts) {
+    bool choice(std::string_view key, E& out,
+                std::initializer_list<std::pair<const char*, E>> opts) {
         std::string s;
         if (!field(key, s)) return false;
         std::string all;
@@ -100,7 +101,7 @@ public:
 
     std::vector<std::string> unusedKeys() const;
 
-private:
+  private:
     const nlohmann::json* take(std::string_view key);
     void addBinding(const nlohmann::json& j, std::string_view key, Binding& out);
 

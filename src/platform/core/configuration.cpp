@@ -70,7 +70,8 @@ double Configuration::getNumber(std::string_view key, double fallback) const {
 
 std::map<std::string, std::string> Configuration::all() const {
     std::map<std::string, std::string> out(defaults_.begin(), defaults_.end());
-    for (auto& [k, v] : values_) out[k] = v;
+    for (auto& [k, v] : values_)
+        out[k] = v;
     return out;
 }
 
@@ -87,7 +88,8 @@ std::vector<std::string> Configuration::urlProblems() const {
     for (auto& [key, value] : all()) {
         if (key != "server" && !key.starts_with("url.")) continue;
         std::string lower = value;
-        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : lower)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
         size_t rest = lower.starts_with("http://") ? 7 : lower.starts_with("https://") ? 8 : 0;
         if (rest == 0 || rest == lower.size() || lower[rest] == '/')
             out.push_back("setting " + key + " = \"" + value +
@@ -97,8 +99,10 @@ std::vector<std::string> Configuration::urlProblems() const {
 }
 
 std::filesystem::path Configuration::defaultDir() {
-    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::filesystem::path(x) / "plimbo";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".config" / "plimbo";
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x)
+        return std::filesystem::path(x) / "plimbo";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::filesystem::path(h) / ".config" / "plimbo";
     return "plimbo-config";
 }
 

@@ -13,7 +13,7 @@
 namespace engine {
 
 class Configuration {
-public:
+  public:
     // Reads a config file; a missing file is fine. Bad lines are reported (file and line)
     // and skipped. Returns the messages.
     std::vector<std::string> readFile(const std::filesystem::path& file);
@@ -21,7 +21,9 @@ public:
     bool setFromArgument(std::string_view keyEqualsValue);
 
     void set(std::string key, std::string value) { values_[std::move(key)] = std::move(value); }
-    void setDefault(std::string key, std::string value) { defaults_[std::move(key)] = std::move(value); }
+    void setDefault(std::string key, std::string value) {
+        defaults_[std::move(key)] = std::move(value);
+    }
     bool has(std::string_view key) const;
     std::string get(std::string_view key) const;  // "" when unset and without default
     double getNumber(std::string_view key, double fallback) const;
@@ -38,7 +40,7 @@ public:
     // $XDG_CONFIG_HOME/plimbo, else ~/.config/plimbo.
     static std::filesystem::path defaultDir();
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> values_;
     std::map<std::string, std::string, std::less<>> defaults_;
 };

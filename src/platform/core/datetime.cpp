@@ -54,7 +54,8 @@ std::optional<DateTime> DateTime::parseIso(std::string_view s) {
             p += 1 + size_t(m3);
             if (p < str.size() && str[p] == '.') {
                 ++p;
-                while (p < str.size() && std::isdigit(static_cast<unsigned char>(str[p]))) ++p;
+                while (p < str.size() && std::isdigit(static_cast<unsigned char>(str[p])))
+                    ++p;
             }
         }
     }
@@ -91,9 +92,15 @@ int DateTime::day() const {
     civilFromDays(dayNumber(), y, m, d);
     return d;
 }
-int DateTime::hour() const { return int((ticks % kTicksPerDay) / (3600 * kTicksPerSecond)); }
-int DateTime::minute() const { return int((ticks % (3600 * kTicksPerSecond)) / (60 * kTicksPerSecond)); }
-int DateTime::second() const { return int((ticks % (60 * kTicksPerSecond)) / kTicksPerSecond); }
+int DateTime::hour() const {
+    return int((ticks % kTicksPerDay) / (3600 * kTicksPerSecond));
+}
+int DateTime::minute() const {
+    return int((ticks % (3600 * kTicksPerSecond)) / (60 * kTicksPerSecond));
+}
+int DateTime::second() const {
+    return int((ticks % (60 * kTicksPerSecond)) / kTicksPerSecond);
+}
 int DateTime::dayOfYear() const {
     return int(dayNumber() - daysFromCivil(year(), 1, 1)) + 1;
 }

@@ -13,7 +13,7 @@ struct DateTime {
     static constexpr int64_t kTicksPerSecond = 10'000'000;
     static constexpr int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
 
-    int64_t ticks = 0;        // local ticks since 0001-01-01 00:00:00
+    int64_t ticks = 0;  // local ticks since 0001-01-01 00:00:00
     int64_t utcOffsetSeconds = 0;
 
     static DateTime fromFields(int year, int month, int day, int hour = 0, int minute = 0,

@@ -32,10 +32,10 @@ Device Device::describeHost() {
     static const struct {
         const char* code;
         const char* name;
-    } names[] = {{"en", "English"}, {"de", "German"},  {"fr", "French"},  {"es", "Spanish"},
+    } names[] = {{"en", "English"}, {"de", "German"},     {"fr", "French"},  {"es", "Spanish"},
                  {"it", "Italian"}, {"pt", "Portuguese"}, {"ru", "Russian"}, {"ja", "Japanese"},
-                 {"zh", "Chinese"}, {"ko", "Korean"},  {"cs", "Czech"},   {"nl", "Dutch"},
-                 {"pl", "Polish"},  {"tr", "Turkish"}, {"ar", "Arabic"},  {"hi", "Hindi"}};
+                 {"zh", "Chinese"}, {"ko", "Korean"},     {"cs", "Czech"},   {"nl", "Dutch"},
+                 {"pl", "Polish"},  {"tr", "Turkish"},    {"ar", "Arabic"},  {"hi", "Hindi"}};
     d.systemLanguage = "English";
     for (auto& n : names)
         if (loc.rfind(n.code, 0) == 0) d.systemLanguage = n.name;
@@ -53,7 +53,8 @@ std::string Device::loadOrCreateId(const std::string& file) {
     std::random_device rd;
     std::string id;
     static const char* hex = "0123456789abcdef";
-    for (int i = 0; i < 32; ++i) id += hex[rd() % 16];
+    for (int i = 0; i < 32; ++i)
+        id += hex[rd() % 16];
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
     std::ofstream out(file, std::ios::trunc);
@@ -96,6 +97,8 @@ float Random::range(float lo, float hi) {
     return std::uniform_real_distribution<float>(lo, hi)(gen_);
 }
 
-float Random::value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(gen_); }
+float Random::value() {
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(gen_);
+}
 
 }  // namespace engine

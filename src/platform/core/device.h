@@ -38,21 +38,21 @@ struct Device {
 
 // Local date-time: the system clock, or a set time that then advances with frame time.
 class Clock {
-public:
+  public:
     DateTime now() const;
     void set(DateTime local);
     void useSystem() { fixed_.reset(); }
     bool isFixed() const { return fixed_.has_value(); }
     void advance(double unscaledSeconds);
 
-private:
+  private:
     std::optional<DateTime> fixed_;
     double elapsed_ = 0;
 };
 
 // Uniform random numbers; Range(min, max) excludes max as the game expects.
 class Random {
-public:
+  public:
     Random();
     void seed(uint64_t s) { gen_.seed(s); }
     int range(int minInclusive, int maxExclusive);
@@ -60,7 +60,7 @@ public:
     float value();  // [0, 1]
     uint64_t next() { return gen_(); }
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

@@ -4,7 +4,9 @@ namespace engine {
 
 void Diagnostics::call(int64_t frame, std::string to, std::string op, nlohmann::json args) {
     if (!args.is_array()) args = nlohmann::json::array({args});
-    calls_.push_back({{"frame", frame}, {"to", std::move(to)}, {"op", std::move(op)},
+    calls_.push_back({{"frame", frame},
+                      {"to", std::move(to)},
+                      {"op", std::move(op)},
                       {"args", std::move(args)}});
     if (calls_.size() > kMaxEntries) calls_.pop_front();
 }
@@ -16,13 +18,15 @@ void Diagnostics::sound(int64_t frame, std::string clip, float volume) {
 
 nlohmann::json Diagnostics::calls() const {
     nlohmann::json a = nlohmann::json::array();
-    for (auto& c : calls_) a.push_back(c);
+    for (auto& c : calls_)
+        a.push_back(c);
     return a;
 }
 
 nlohmann::json Diagnostics::sounds() const {
     nlohmann::json a = nlohmann::json::array();
-    for (auto& s : sounds_) a.push_back(s);
+    for (auto& s : sounds_)
+        a.push_back(s);
     return a;
 }
 

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Diagnostics {
-public:
+  public:
     static constexpr size_t kMaxEntries = 20'000;  // a long session keeps the latest ones
 
     void call(int64_t frame, std::string to, std::string op, nlohmann::json args);
@@ -21,7 +21,7 @@ public:
     const std::deque<nlohmann::json>& soundList() const { return sounds_; }
     void clear();
 
-private:
+  private:
     std::deque<nlohmann::json> calls_;
     std::deque<nlohmann::json> sounds_;
 };

@@ -21,7 +21,8 @@ Engine::~Engine() {
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (!o->parent()) roots.push_back(o.get());
-    for (auto* r : roots) destroyQueue_.push_back(r->id_);
+    for (auto* r : roots)
+        destroyQueue_.push_back(r->id_);
     lateWork();
     runHooks(Phase::EndOfFrame);
     hooks_.clear();
@@ -37,7 +38,8 @@ void Engine::loadProject() {
             auto j = nlohmann::json::parse(in);
             if (j.contains("layers")) {
                 layers_.clear();
-                for (auto& l : j.at("layers")) layers_.push_back(l.get<std::string>());
+                for (auto& l : j.at("layers"))
+                    layers_.push_back(l.get<std::string>());
             }
             if (layers_.empty() || layers_[0] != "Default")
                 throw SceneError("the first layer must be \"Default\"");
@@ -47,7 +49,8 @@ void Engine::loadProject() {
                 for (auto& pair : j.at("ignoreCollisions")) {
                     int a = layerIndex(pair.at(0).get<std::string>());
                     int b = layerIndex(pair.at(1).get<std::string>());
-                    if (a < 0 || b < 0) throw SceneError("ignoreCollisions names an unknown layer: " + pair.dump());
+                    if (a < 0 || b < 0)
+                        throw SceneError("ignoreCollisions names an unknown layer: " + pair.dump());
                     collisionMask_[size_t(a)] &= ~(1u << b);
                     collisionMask_[size_t(b)] &= ~(1u << a);
                 }
@@ -135,8 +138,12 @@ void Engine::removeHook(int id) {
     std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
 }
 
-void Engine::queueAppPause(bool paused) { appEvents_.push_back({true, paused}); }
-void Engine::queueAppFocus(bool focused) { appEvents_.push_back({false, focused}); }
+void Engine::queueAppPause(bool paused) {
+    appEvents_.push_back({true, paused});
+}
+void Engine::queueAppFocus(bool focused) {
+    appEvents_.push_back({false, focused});
+}
 
 void Engine::dispatchAppEvents() {
     if (appEvents_.empty()) return;
@@ -222,7 +229,8 @@ void Engine::disableBroken(Component& c, std::string_view callback) {
     if (!c.enabled_) return;
     c.enabled_ = false;
     c.enableCalled_ = false;
-    log::error(c.typeName(), " on '", c.gameObject().path(), "' is switched off: its ", callback, " failed");
+    log::error(c.typeName(), " on '", c.gameObject().path(), "' is switched off: its ", callback,
+               " failed");
 }
 
 void Engine::onActivated(GameObject& obj) {
@@ -310,8 +318,9 @@ GameObject* Engine::resolve(std::string_view ref, std::string* why) const {
             }
         if (count == 1) return found;
         if (count > 1) {
-            if (why) *why = "the name \"" + std::string(ref) + "\" is not unique (" +
-                            std::to_string(count) + " objects); use its full path";
+            if (why)
+                *why = "the name \"" + std::string(ref) + "\" is not unique (" +
+                       std::to_string(count) + " objects); use its full path";
             return nullptr;
         }
     }
@@ -328,7 +337,8 @@ GameObject* Engine::findWithTag(std::string_view tag) const {
 std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (o->tag_ == tag && o->activeInHierarchy_ && !o->destroyRequested_) out.push_back(o.get());
+        if (o->tag_ == tag && o->activeInHierarchy_ && !o->destroyRequested_)
+            out.push_back(o.get());
     return out;
 }
 
@@ -358,7 +368,8 @@ void Engine::dontDestroyOnLoad(GameObject* obj) {
 
 void Engine::collectSubtree(GameObject* obj, std::vector<GameObject*>& out) {
     out.push_back(obj);
-    for (auto* c : obj->children_) collectSubtree(c, out);
+    for (auto* c : obj->children_)
+        collectSubtree(c, out);
 }
 
 void Engine::destroyNow(GameObject* obj) {
@@ -374,7 +385,8 @@ void Engine::destroyNow(GameObject* obj) {
     }
     for (auto* o : sub)
         for (auto& c : o->components_) {
-            if (c->awoken_ && !c->destroyed_) safeCall(c.get(), "onDestroy", [&] { c->onDestroy(); });
+            if (c->awoken_ && !c->destroyed_)
+                safeCall(c.get(), "onDestroy", [&] { c->onDestroy(); });
             c->destroyed_ = true;
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 scheduler_.stopAll(b);
@@ -384,15 +396,19 @@ void Engine::destroyNow(GameObject* obj) {
     if (obj->parent_) std::erase(obj->parent_->children_, obj);
     obj->parent_ = nullptr;
     std::unordered_set<GameObject*> gone(sub.begin(), sub.end());
-    for (auto* o : sub) byId_.erase(o->id_);
+    for (auto* o : sub)
+        byId_.erase(o->id_);
     std::unordered_set<Component*> deadComponents;
     for (auto* o : sub)
-        for (auto& c : o->components_) deadComponents.insert(c.get());
+        for (auto& c : o->components_)
+            deadComponents.insert(c.get());
     std::erase_if(behaviours_, [&](Behaviour* b) { return deadComponents.count(b) > 0; });
     std::erase_if(pendingStart_, [&](Component* c) { return deadComponents.count(c) > 0; });
     // Children are owned by the list too; detach them so the parent's destructor is simple.
-    for (auto* o : sub) o->children_.clear();
-    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return gone.count(p.get()) > 0; });
+    for (auto* o : sub)
+        o->children_.clear();
+    std::erase_if(objects_,
+                  [&](const std::unique_ptr<GameObject>& p) { return gone.count(p.get()) > 0; });
 }
 
 void Engine::lateWork() {
@@ -430,7 +446,9 @@ void Engine::lateWork() {
 
 // --- Scenes ---------------------------------------------------------------------------------
 
-void Engine::loadScene(std::string name) { pendingScene_ = std::move(name); }
+void Engine::loadScene(std::string name) {
+    pendingScene_ = std::move(name);
+}
 
 void Engine::loadSceneNow(const std::string& name) {
     auto staged = loader_->buildScene(name);
@@ -441,14 +459,16 @@ void Engine::swapScene(const std::string& name, std::vector<std::unique_ptr<Game
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (!o->parent_ && !o->persistent_) roots.push_back(o.get());
-    for (auto* r : roots) destroyNow(r);
+    for (auto* r : roots)
+        destroyNow(r);
     destroyQueue_.clear();
     delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
                                           [&](auto& d) { return !objectById(d.id); }),
                            delayedDestroys_.end());
     activeScene_ = name;
     adopt(std::move(staged));
-    for (auto& [id, fn] : std::vector(sceneLoaded_)) fn(name);
+    for (auto& [id, fn] : std::vector(sceneLoaded_))
+        fn(name);
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];

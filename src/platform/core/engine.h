@@ -32,7 +32,7 @@ class Gui;
 enum class Phase { Physics, BeforeUpdate, AfterUpdate, EndOfFrame };
 
 class Engine {
-public:
+  public:
     // dataDir holds scenes/, prefabs/, clips/ and project.json.
     explicit Engine(std::filesystem::path dataDir);
     ~Engine();
@@ -170,7 +170,7 @@ public:
     void componentAdded(GameObject& obj, Component& c);
     void componentEnabledChanged(Component& c);
 
-private:
+  private:
     void loadProject();
     void runStarts();
     void runUpdates();

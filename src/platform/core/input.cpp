@@ -98,9 +98,15 @@ void Input::beginFrame() {
                     up_.insert(e.name);
                 }
                 break;
-            case Event::BackEv: backDown_ = true; break;
-            case Event::TextEv: text_ += e.name; break;
-            case Event::EditEv: editKeys_.push_back(e.key); break;
+            case Event::BackEv:
+                backDown_ = true;
+                break;
+            case Event::TextEv:
+                text_ += e.name;
+                break;
+            case Event::EditEv:
+                editKeys_.push_back(e.key);
+                break;
         }
     }
     queue_ = std::move(later);

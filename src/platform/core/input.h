@@ -27,7 +27,7 @@ struct Touch {
 enum class EditKey { Backspace, Delete, Left, Right, Home, End, Enter };
 
 class Input {
-public:
+  public:
     // This frame's state.
     int touchCount() const { return int(touches_.size()); }
     const Touch& touch(int i) const { return touches_.at(size_t(i)); }
@@ -50,7 +50,7 @@ public:
     // Called by the engine at the start of each frame.
     void beginFrame();
 
-private:
+  private:
     struct Event {
         enum Kind { TouchEv, ButtonEv, BackEv, TextEv, EditEv } kind = TouchEv;
         int finger = 0;

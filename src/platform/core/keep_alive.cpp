@@ -3,5 +3,7 @@
 #include "platform/core/registry.h"
 
 namespace engine {
-void registerCoreComponents() { Registry::instance().add<DontDestroyOnLoad>("DontDestroyOnLoad"); }
+void registerCoreComponents() {
+    Registry::instance().add<DontDestroyOnLoad>("DontDestroyOnLoad");
+}
 }  // namespace engine

@@ -7,7 +7,7 @@
 namespace engine {
 
 class DontDestroyOnLoad : public Component {
-public:
+  public:
     void awake() override { engine().dontDestroyOnLoad(&gameObject()); }
 };
 

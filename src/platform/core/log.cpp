@@ -12,10 +12,14 @@ bool echoToStderr = true;
 
 const char* name(Level l) {
     switch (l) {
-        case Level::Debug: return "debug";
-        case Level::Info: return "info";
-        case Level::Warning: return "warning";
-        case Level::Error: return "error";
+        case Level::Debug:
+            return "debug";
+        case Level::Info:
+            return "info";
+        case Level::Warning:
+            return "warning";
+        case Level::Error:
+            return "error";
     }
     return "?";
 }
@@ -48,11 +52,14 @@ Capture::Capture(bool echo) {
     setSink([this](Level, std::string_view m) { text_.append(m).append("\n"); }, echo);
 }
 
-Capture::~Capture() { setSink(nullptr); }
+Capture::~Capture() {
+    setSink(nullptr);
+}
 
 int Capture::count(std::string_view needle) const {
     int n = 0;
-    for (size_t p = text_.find(needle); p != std::string::npos; p = text_.find(needle, p + 1)) ++n;
+    for (size_t p = text_.find(needle); p != std::string::npos; p = text_.find(needle, p + 1))
+        ++n;
     return n;
 }
 

@@ -29,17 +29,25 @@ std::string format(const Args&... args) {
 }
 
 template <class... Args>
-void debug(const Args&... a) { write(Level::Debug, format(a...)); }
+void debug(const Args&... a) {
+    write(Level::Debug, format(a...));
+}
 template <class... Args>
-void info(const Args&... a) { write(Level::Info, format(a...)); }
+void info(const Args&... a) {
+    write(Level::Info, format(a...));
+}
 template <class... Args>
-void warn(const Args&... a) { write(Level::Warning, format(a...)); }
+void warn(const Args&... a) {
+    write(Level::Warning, format(a...));
+}
 template <class... Args>
-void error(const Args&... a) { write(Level::Error, format(a...)); }
+void error(const Args&... a) {
+    write(Level::Error, format(a...));
+}
 
 // Installs a sink that collects messages for the lifetime of the object.
 class Capture {
-public:
+  public:
     explicit Capture(bool echo = false);
     ~Capture();
     Capture(const Capture&) = delete;
@@ -47,7 +55,7 @@ public:
     const std::string& text() const { return text_; }
     int count(std::string_view needle) const;
 
-private:
+  private:
     std::string text_;
 };
 

@@ -42,7 +42,9 @@ Vec3 Transform::lossyScale() const {
     return s;
 }
 
-void Transform::translate(Vec3 delta) { position_ += rotation_ * delta; }
+void Transform::translate(Vec3 delta) {
+    position_ += rotation_ * delta;
+}
 
 void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
     Quat q = Quat::angleAxis(degrees, axis);
@@ -58,7 +60,9 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
-const std::string& GameObject::layerName() const { return engine_->layerName(layer_); }
+const std::string& GameObject::layerName() const {
+    return engine_->layerName(layer_);
+}
 
 void GameObject::setLayer(std::string_view name) {
     int i = engine_->layerIndex(name);
@@ -72,7 +76,8 @@ void GameObject::refreshActive(bool parentActive, std::vector<GameObject*>& chan
         activeInHierarchy_ = now;
         changed.push_back(this);
     }
-    for (auto* c : children_) c->refreshActive(now, changed);
+    for (auto* c : children_)
+        c->refreshActive(now, changed);
 }
 
 void GameObject::setActive(bool active) {
@@ -134,13 +139,15 @@ GameObject* GameObject::child(std::string_view path) const {
 
 GameObject* GameObject::root() {
     GameObject* r = this;
-    while (r->parent_) r = r->parent_;
+    while (r->parent_)
+        r = r->parent_;
     return r;
 }
 
 std::string GameObject::path() const {
     std::string p = name_;
-    for (GameObject* a = parent_; a; a = a->parent_) p = a->name_ + "/" + p;
+    for (GameObject* a = parent_; a; a = a->parent_)
+        p = a->name_ + "/" + p;
     return p;
 }
 
@@ -161,6 +168,8 @@ ObjectRef::ObjectRef(GameObject* obj) {
     }
 }
 
-GameObject* ObjectRef::get() const { return engine_ && id_ ? engine_->objectById(id_) : nullptr; }
+GameObject* ObjectRef::get() const {
+    return engine_ && id_ ? engine_->objectById(id_) : nullptr;
+}
 
 }  // namespace engine

@@ -18,7 +18,7 @@ class Component;
 class Engine;
 
 class GameObject {
-public:
+  public:
     GameObject(Engine& engine, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -86,7 +86,7 @@ public:
     // The root of a persistent object survives scene loads.
     bool persistent() const { return persistent_; }
 
-private:
+  private:
     friend class Engine;
     friend class SceneLoader;
     friend class Transform;
@@ -118,7 +118,7 @@ T* GameObject::getInChildren() const {
 
 // A reference that turns null once its object is destroyed; safe to keep across scenes.
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(GameObject* obj);  // NOLINT: implicit, like assigning a pointer
     GameObject* get() const;
@@ -126,7 +126,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const ObjectRef& o) const { return get() == o.get(); }
 
-private:
+  private:
     Engine* engine_ = nullptr;
     uint64_t id_ = 0;
 };

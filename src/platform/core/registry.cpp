@@ -43,7 +43,8 @@ std::string Registry::nameOf(const std::type_info& t) const {
 
 std::vector<std::string> Registry::names() const {
     std::vector<std::string> out;
-    for (auto& [k, v] : byName_) out.push_back(k);
+    for (auto& [k, v] : byName_)
+        out.push_back(k);
     return out;
 }
 

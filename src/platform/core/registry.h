@@ -46,7 +46,7 @@ struct ComponentType {
 };
 
 class Registry {
-public:
+  public:
     static Registry& instance();
 
     template <class T>
@@ -86,7 +86,7 @@ public:
     std::string nameOf(const std::type_info& t) const;
     std::vector<std::string> names() const;
 
-private:
+  private:
     ComponentType& put(ComponentType t);
     std::map<std::string, ComponentType, std::less<>> byName_;
     std::unordered_map<std::type_index, const ComponentType*> byType_;

@@ -15,7 +15,7 @@ class Scheduler;
 struct RoutineRecord;
 
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -32,7 +32,7 @@ public:
         void return_void() {}
         void unhandled_exception() { exception = std::current_exception(); }
 
-        RoutineRecord* record = nullptr;   // the started routine this frame belongs to
+        RoutineRecord* record = nullptr;       // the started routine this frame belongs to
         std::coroutine_handle<> continuation;  // the parent awaiting this one, if any
         std::exception_ptr exception;
     };
@@ -56,7 +56,7 @@ public:
     std::coroutine_handle<> await_suspend(Handle parent) noexcept;
     void await_resume();
 
-private:
+  private:
     explicit Routine(Handle h) : h_(h) {}
     void reset() {
         if (h_) h_.destroy();
@@ -72,7 +72,9 @@ struct WaitSeconds {
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
-inline WaitSeconds wait(double seconds) { return {seconds}; }
+inline WaitSeconds wait(double seconds) {
+    return {seconds};
+}
 
 // co_await nextFrame(): resume in the next frame.
 struct NextFrame {
@@ -80,7 +82,9 @@ struct NextFrame {
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
-inline NextFrame nextFrame() { return {}; }
+inline NextFrame nextFrame() {
+    return {};
+}
 
 // co_await waitUntil(pred): the predicate is tested once per frame from the next frame on.
 struct WaitUntil {
@@ -89,6 +93,8 @@ struct WaitUntil {
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
 };
-inline WaitUntil waitUntil(std::function<bool()> pred) { return {std::move(pred)}; }
+inline WaitUntil waitUntil(std::function<bool()> pred) {
+    return {std::move(pred)};
+}
 
 }  // namespace engine

@@ -18,11 +18,11 @@ constexpr int kMaxPrefabDepth = 16;
 constexpr const char* kFileKey = "__file";  // where an expanded object came from
 
 const std::set<std::string, std::less<>> kObjectKeys = {
-    "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
-    kFileKey};
+    "name",     "tag",   "layer",      "active",   "position",
+    "rotation", "scale", "components", "children", kFileKey};
 const std::set<std::string, std::less<>> kInstanceKeys = {
-    "prefab", "name", "tag", "layer", "active", "position", "rotation", "scale", "children",
-    "components", "overrides", kFileKey};
+    "prefab",   "name",  "tag",      "layer",      "active",    "position",
+    "rotation", "scale", "children", "components", "overrides", kFileKey};
 const std::set<std::string, std::less<>> kOverrideKeys = {
     "name", "tag", "layer", "active", "position", "rotation", "scale", "components"};
 
@@ -53,7 +53,8 @@ void tagFile(json& def, const std::string& file) {
     if (!def.is_object()) return;
     if (!def.contains(kFileKey)) def[kFileKey] = file;
     if (def.contains("children") && def["children"].is_array())
-        for (auto& c : def["children"]) tagFile(c, file);
+        for (auto& c : def["children"])
+            tagFile(c, file);
 }
 
 template <class T>
@@ -66,10 +67,12 @@ T read(const json& def, const char* key, const std::string& where) {
 }
 }  // namespace
 
-SceneLoader::SceneLoader(Engine& engine, fs::path dataDir) : engine_(engine), dir_(std::move(dataDir)) {}
+SceneLoader::SceneLoader(Engine& engine, fs::path dataDir)
+    : engine_(engine), dir_(std::move(dataDir)) {}
 
 bool SceneLoader::sceneExists(std::string_view name) const {
-    if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos)
+    if (name.empty() || name.find('/') != std::string_view::npos ||
+        name.find("..") != std::string_view::npos)
         return false;
     return fs::is_regular_file(dir_ / "scenes" / (std::string(name) + ".json"));
 }
@@ -93,8 +96,12 @@ static std::vector<std::string> listJson(const fs::path& dir) {
     return out;
 }
 
-std::vector<std::string> SceneLoader::sceneNames() const { return listJson(dir_ / "scenes"); }
-std::vector<std::string> SceneLoader::prefabNames() const { return listJson(dir_ / "prefabs"); }
+std::vector<std::string> SceneLoader::sceneNames() const {
+    return listJson(dir_ / "scenes");
+}
+std::vector<std::string> SceneLoader::prefabNames() const {
+    return listJson(dir_ / "prefabs");
+}
 
 json SceneLoader::readJson(const fs::path& file) const {
     std::ifstream in(file);
@@ -134,11 +141,13 @@ const json& SceneLoader::prefabDef(std::string_view resource, const std::string&
 // settings applied, so the builder sees plain objects only.
 json SceneLoader::expand(const json& def, const std::string& where, int depth) {
     if (depth > kMaxPrefabDepth) throw SceneError(where + ": prefabs nested too deep (a cycle?)");
-    if (!def.is_object()) throw SceneError(where + ": an object must be a JSON object, got " + def.dump());
+    if (!def.is_object())
+        throw SceneError(where + ": an object must be a JSON object, got " + def.dump());
     json out;
     if (def.contains("prefab")) {
         for (auto& [k, v] : def.items())
-            if (!kInstanceKeys.count(k)) throw SceneError(where + ": prefab instance: unknown field '" + k + "'");
+            if (!kInstanceKeys.count(k))
+                throw SceneError(where + ": prefab instance: unknown field '" + k + "'");
         if (!def["prefab"].is_string())
             throw SceneError(where + ": field 'prefab': expected a string");
         std::string res = def["prefab"].get<std::string>();
@@ -149,10 +158,12 @@ json SceneLoader::expand(const json& def, const std::string& where, int depth) {
             // An instance may add components to the prefab's root (a world's runner).
             if (!def["components"].is_array())
                 throw SceneError(where + ": field 'components': expected an array");
-            for (auto& c : def["components"]) out["components"].push_back(c);
+            for (auto& c : def["components"])
+                out["components"].push_back(c);
         }
         if (def.contains("children")) {
-            if (!def["children"].is_array()) throw SceneError(where + ": field 'children': expected an array");
+            if (!def["children"].is_array())
+                throw SceneError(where + ": field 'children': expected an array");
             for (auto& c : def["children"]) {
                 json child = expand(c, where + "/" + c.value("name", std::string("?")), depth);
                 if (def.contains(kFileKey)) tagFile(child, def[kFileKey].get<std::string>());
@@ -161,19 +172,22 @@ json SceneLoader::expand(const json& def, const std::string& where, int depth) {
         }
         if (def.contains("overrides")) {
             auto& ov = def["overrides"];
-            if (!ov.is_object()) throw SceneError(where + ": field 'overrides': expected an object");
+            if (!ov.is_object())
+                throw SceneError(where + ": field 'overrides': expected an object");
             for (auto& [path, patch] : ov.items()) {
                 std::string w = where + ": override '" + path + "'";
                 json* target = path.empty() ? &out : findChildDef(out, path);
                 if (!target) throw SceneError(w + ": no such object in prefab " + res);
                 if (!patch.is_object()) throw SceneError(w + ": expected an object");
                 for (auto& [k, v] : patch.items()) {
-                    if (!kOverrideKeys.count(k)) throw SceneError(w + ": unknown field '" + k + "'");
+                    if (!kOverrideKeys.count(k))
+                        throw SceneError(w + ": unknown field '" + k + "'");
                     if (k != "components") {
                         (*target)[k] = v;
                         continue;
                     }
-                    if (!v.is_object()) throw SceneError(w + ": field 'components': expected an object");
+                    if (!v.is_object())
+                        throw SceneError(w + ": field 'components': expected an object");
                     for (auto& [type, settings] : v.items()) {
                         json* comp = nullptr;
                         if (target->contains("components"))
@@ -182,7 +196,8 @@ json SceneLoader::expand(const json& def, const std::string& where, int depth) {
                                     comp = &c;
                                     break;
                                 }
-                        if (!comp) throw SceneError(w + ": the object has no component '" + type + "'");
+                        if (!comp)
+                            throw SceneError(w + ": the object has no component '" + type + "'");
                         comp->merge_patch(settings);
                     }
                 }
@@ -192,12 +207,14 @@ json SceneLoader::expand(const json& def, const std::string& where, int depth) {
     }
     out = def;
     if (out.contains("children")) {
-        if (!out["children"].is_array()) throw SceneError(where + ": field 'children': expected an array");
+        if (!out["children"].is_array())
+            throw SceneError(where + ": field 'children': expected an array");
         json kids = json::array();
         for (auto& c : out["children"]) {
             std::string cname = c.is_object() ? c.value("name", std::string("?")) : "?";
             json child = expand(c, where + "/" + cname, depth);
-            if (def.contains(kFileKey) && !child.contains(kFileKey)) child[kFileKey] = def[kFileKey];
+            if (def.contains(kFileKey) && !child.contains(kFileKey))
+                child[kFileKey] = def[kFileKey];
             kids.push_back(std::move(child));
         }
         out["children"] = std::move(kids);
@@ -210,7 +227,8 @@ GameObject* SceneLoader::build(const json& def, GameObject* parent, const std::s
     std::string file = def.contains(kFileKey) ? def[kFileKey].get<std::string>() : sceneFile;
     std::string parentPath = parent ? parent->path() + "/" : "";
     if (!def.contains("name") || !def["name"].is_string())
-        throw SceneError(objectWhere(file, parentPath + "?") + " field 'name': missing required field");
+        throw SceneError(objectWhere(file, parentPath + "?") +
+                         " field 'name': missing required field");
     std::string name = def["name"].get<std::string>();
     std::string where = objectWhere(file, parentPath + name);
     for (auto& [k, v] : def.items())
@@ -266,11 +284,13 @@ GameObject* SceneLoader::build(const json& def, GameObject* parent, const std::s
                 throw SceneError(cwhere + ": " + e.what());
             }
             auto unused = cfg.unusedKeys();
-            if (!unused.empty()) throw SceneError(cwhere + ": unknown field '" + unused.front() + "'");
+            if (!unused.empty())
+                throw SceneError(cwhere + ": unknown field '" + unused.front() + "'");
         }
     }
     if (def.contains("children"))
-        for (auto& c : def["children"]) build(c, obj, sceneFile, b);
+        for (auto& c : def["children"])
+            build(c, obj, sceneFile, b);
     return obj;
 }
 
@@ -352,14 +372,17 @@ void SceneLoader::resolve(Build& b) {
             }
         }
         if (!p.binding->handler)
-            throw SceneError(p.where + ": unknown handler '" + p.handler + "' on '" + target->path() +
-                             "'" + (p.componentType.empty() ? "" : " component '" + p.componentType + "'") +
-                             " (its components: " + (seen.empty() ? "none" : seen) + ")");
+            throw SceneError(
+                p.where + ": unknown handler '" + p.handler + "' on '" + target->path() + "'" +
+                (p.componentType.empty() ? "" : " component '" + p.componentType + "'") +
+                " (its components: " + (seen.empty() ? "none" : seen) + ")");
     }
 }
 
 std::vector<std::unique_ptr<GameObject>> SceneLoader::buildScene(const std::string& name) {
-    if (!sceneExists(name)) throw SceneError("no scene \"" + name + "\" (no " + (dir_ / "scenes" / (name + ".json")).string() + ")");
+    if (!sceneExists(name))
+        throw SceneError("no scene \"" + name + "\" (no " +
+                         (dir_ / "scenes" / (name + ".json")).string() + ")");
     fs::path file = dir_ / "scenes" / (name + ".json");
     json doc = readJson(file);
     std::string f = file.string();
@@ -370,7 +393,8 @@ std::vector<std::unique_ptr<GameObject>> SceneLoader::buildScene(const std::stri
     Build b;
     b.scene = true;
     for (auto& def : doc["objects"]) {
-        std::string oname = def.is_object() ? def.value("name", def.value("prefab", std::string("?"))) : "?";
+        std::string oname =
+            def.is_object() ? def.value("name", def.value("prefab", std::string("?"))) : "?";
         build(expand(def, objectWhere(f, oname), 0), nullptr, f, b);
     }
     resolve(b);
@@ -389,12 +413,14 @@ std::vector<std::unique_ptr<GameObject>> SceneLoader::buildPrefab(std::string_vi
 
 std::vector<std::string> SceneLoader::checkAll() {
     std::vector<std::string> errors;
-    for (auto& s : sceneNames()) try {
+    for (auto& s : sceneNames())
+        try {
             buildScene(s);
         } catch (const std::exception& e) {
             errors.push_back(e.what());
         }
-    for (auto& p : prefabNames()) try {
+    for (auto& p : prefabNames())
+        try {
             buildPrefab(p);
         } catch (const std::exception& e) {
             errors.push_back(e.what());

@@ -20,7 +20,7 @@ namespace engine {
 class Engine;
 
 class SceneLoader {
-public:
+  public:
     SceneLoader(Engine& engine, std::filesystem::path dataDir);
 
     bool sceneExists(std::string_view name) const;
@@ -35,7 +35,7 @@ public:
     // Builds every scene and prefab and returns the errors, for tests and tools.
     std::vector<std::string> checkAll();
 
-private:
+  private:
     struct Build {
         std::vector<std::unique_ptr<GameObject>> objects;
         std::vector<PendingRef> pending;

@@ -16,8 +16,12 @@ Scheduler::~Scheduler() {
         if (rec.root) rec.root.destroy();
 }
 
-double Scheduler::now() const { return engine_.time().time; }
-int64_t Scheduler::frame() const { return engine_.frame(); }
+double Scheduler::now() const {
+    return engine_.time().time;
+}
+int64_t Scheduler::frame() const {
+    return engine_.frame();
+}
 
 uint64_t Scheduler::start(Behaviour* owner, std::string name, Routine routine) {
     if (!routine) return 0;
@@ -47,7 +51,8 @@ void Scheduler::resume(RoutineRecord& rec, std::coroutine_handle<> h) {
             try {
                 std::rethrow_exception(r.root.promise().exception);
             } catch (const std::exception& e) {
-                engine_.reportException(r.owner, "routine " + (r.name.empty() ? "" : r.name), e.what());
+                engine_.reportException(r.owner, "routine " + (r.name.empty() ? "" : r.name),
+                                        e.what());
             } catch (...) {
                 engine_.reportException(r.owner, "routine " + r.name, "unknown exception");
             }
@@ -96,14 +101,16 @@ void Scheduler::stopNamed(Behaviour* owner, std::string_view name) {
     std::vector<uint64_t> ids;
     for (auto& [id, rec] : records_)
         if (rec.owner == owner && rec.name == name) ids.push_back(id);
-    for (auto id : ids) stop(id);
+    for (auto id : ids)
+        stop(id);
 }
 
 void Scheduler::stopAll(Behaviour* owner) {
     std::vector<uint64_t> ids;
     for (auto& [id, rec] : records_)
         if (rec.owner == owner) ids.push_back(id);
-    for (auto id : ids) stop(id);
+    for (auto id : ids)
+        stop(id);
 }
 
 bool Scheduler::isRunning(uint64_t id) const {
@@ -133,7 +140,8 @@ uint64_t Scheduler::invoke(Behaviour* owner, std::string name, double delay, dou
 }
 
 void Scheduler::cancelInvoke(Behaviour* owner, std::string_view name) {
-    stopped_ += std::erase_if(invokes_, [&](auto& kv) { return kv.second.owner == owner && kv.second.name == name; });
+    stopped_ += std::erase_if(
+        invokes_, [&](auto& kv) { return kv.second.owner == owner && kv.second.name == name; });
 }
 
 void Scheduler::cancelAllInvokes(Behaviour* owner) {
@@ -182,7 +190,8 @@ void Scheduler::run() {
         if (it == records_.end() || !it->second.alive) continue;
         resume(it->second, e.handle);
     }
-    for (auto& e : deferred) timed_.push(e);
+    for (auto& e : deferred)
+        timed_.push(e);
 
     if (!polled_.empty()) {
         std::vector<Polled> list;
@@ -194,7 +203,8 @@ void Scheduler::run() {
             bool ready = p.frame < f;
             if (ready && p.pred) {
                 bool ok = false;
-                if (!engine_.safeCall(it->second.owner, "routine condition", [&] { ok = p.pred(); })) {
+                if (!engine_.safeCall(it->second.owner, "routine condition",
+                                      [&] { ok = p.pred(); })) {
                     finish(p.recordId);
                     continue;
                 }

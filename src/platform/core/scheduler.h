@@ -27,7 +27,7 @@ struct RoutineRecord {
 };
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(Engine& engine) : engine_(engine) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -59,13 +59,13 @@ public:
     // Entries waiting in the time-ordered queue, stopped ones included until they are cleared.
     size_t queuedCount() const { return timed_.size(); }
 
-private:
+  private:
     struct Timed {
         double due;
         uint64_t seq;
         uint64_t recordId;  // routine or invoke id
         bool isInvoke;
-        int64_t frame;      // frame in which it was queued; never resumed in that same frame
+        int64_t frame;  // frame in which it was queued; never resumed in that same frame
         std::coroutine_handle<> handle;
         bool operator>(const Timed& o) const { return due != o.due ? due > o.due : seq > o.seq; }
     };

@@ -33,14 +33,16 @@ void Statics::set(std::string_view name, const nlohmann::json& value) {
 
 nlohmann::json Statics::dump() const {
     nlohmann::json out = nlohmann::json::object();
-    for (auto& [name, e] : entries_) out[name] = e.get();
+    for (auto& [name, e] : entries_)
+        out[name] = e.get();
     return out;
 }
 
 void Statics::resetAll() {
     for (auto& [name, e] : entries_)
         if (e.reset) e.reset();
-    for (auto& f : extraResets_) f();
+    for (auto& f : extraResets_)
+        f();
 }
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 namespace engine {
 
 class Statics {
-public:
+  public:
     static Statics& instance();
 
     // Registers a static. Its value at registration is the one reset() restores, so register
@@ -41,12 +41,12 @@ public:
     void addReset(std::function<void()> fn) { extraResets_.push_back(std::move(fn)); }
 
     bool has(std::string_view name) const { return entries_.count(name) > 0; }
-    nlohmann::json get(std::string_view name) const;              // throws out_of_range
+    nlohmann::json get(std::string_view name) const;               // throws out_of_range
     void set(std::string_view name, const nlohmann::json& value);  // throws on name or type
     nlohmann::json dump() const;
     void resetAll();
 
-private:
+  private:
     struct Entry {
         std::function<nlohmann::json()> get;
         std::function<void(const nlohmann::json&)> set;

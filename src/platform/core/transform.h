@@ -9,7 +9,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -40,7 +40,7 @@ public:
     // Rotates the object's position and rotation about an axis through a world point.
     void rotateAround(Vec3 point, Vec3 axis, float degrees);
 
-private:
+  private:
     GameObject& owner_;
     Vec3 position_{};
     Quat rotation_{};

@@ -11,13 +11,13 @@
 namespace engine {
 
 class Camera : public Component {
-public:
+  public:
     enum class Role { Main, UI, Other };
 
     float orthographicSize = 5;  // half the view's height in world units
     Rect rect{0, 0, 1, 1};       // normalized viewport
     Role role = Role::Main;
-    int depth = 0;               // drawing order of cameras
+    int depth = 0;  // drawing order of cameras
     Color background{0.45f, 0.7f, 0.95f, 1};
     bool clear = true;
 

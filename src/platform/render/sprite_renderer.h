@@ -22,7 +22,7 @@ struct Material {
 };
 
 class SpriteRenderer : public Component {
-public:
+  public:
     Material material;
     Vec2 size{1, 1};  // world units at scale (100, 1, 100)
     int order = 0;    // among sprites at the same depth, higher is drawn later

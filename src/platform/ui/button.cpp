@@ -16,7 +16,8 @@ void Button::configure(Config& c) {
 void Button::click() {
     // Copy: a handler may load a scene or change the bindings.
     auto calls = onClick;
-    for (auto& b : calls) b.invoke(&gameObject());
+    for (auto& b : calls)
+        b.invoke(&gameObject());
 }
 
 Rect Button::worldRect() const {

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Button : public Component {
-public:
+  public:
     std::vector<Binding> onClick;
     bool isEnabled = true;
     Vec2 size{0, 0};  // 0: take the widget's size

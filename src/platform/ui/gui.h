@@ -13,7 +13,7 @@
 namespace engine {
 
 class Gui {
-public:
+  public:
     struct Item {
         enum class Kind { Texture, Button } kind;
         Rect rect;
@@ -39,13 +39,13 @@ public:
 
     const std::vector<Item>& items() const { return items_; }
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     std::vector<Item> items_;
     int nextId_ = 0;
-    int hot_ = -1;          // the button under the touch that went down
+    int hot_ = -1;  // the button under the touch that went down
     bool began_ = false, ended_ = false;
-    Vec2 touch_;            // GUI coordinates
+    Vec2 touch_;  // GUI coordinates
     TextureSize sizes_;
 };
 

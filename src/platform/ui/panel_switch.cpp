@@ -10,9 +10,17 @@ const HandlerTable<PanelSwitch> PanelSwitch::handlers = {
     {"toggle", &PanelSwitch::toggle},
 };
 
-void PanelSwitch::configure(Config& c) { c.ref("target", target); }
-void PanelSwitch::show() { panel().setActive(true); }
-void PanelSwitch::hide() { panel().setActive(false); }
-void PanelSwitch::toggle() { panel().setActive(!panel().activeSelf()); }
+void PanelSwitch::configure(Config& c) {
+    c.ref("target", target);
+}
+void PanelSwitch::show() {
+    panel().setActive(true);
+}
+void PanelSwitch::hide() {
+    panel().setActive(false);
+}
+void PanelSwitch::toggle() {
+    panel().setActive(!panel().activeSelf());
+}
 
 }  // namespace engine

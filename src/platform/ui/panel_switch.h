@@ -8,7 +8,7 @@
 namespace engine {
 
 class PanelSwitch : public Component {
-public:
+  public:
     GameObject* target = nullptr;  // default: this object
 
     void configure(Config& c) override;
@@ -17,7 +17,7 @@ public:
     void toggle();
     static const HandlerTable<PanelSwitch> handlers;
 
-private:
+  private:
     GameObject& panel() { return target ? *target : gameObject(); }
 };
 

@@ -23,7 +23,8 @@ void ScrollBar::setValue(float v) {
     if (v == value) return;
     value = v;
     auto calls = onChange;
-    for (auto& b : calls) b.invoke(&gameObject());
+    for (auto& b : calls)
+        b.invoke(&gameObject());
 }
 
 Rect ScrollBar::worldRect() const {
@@ -41,9 +42,14 @@ void ScrollBar::drag(Vec2 d) {
 
 void Anchor::configure(Config& c) {
     c.choice("side", side,
-             {{"center", Side::Center}, {"left", Side::Left}, {"right", Side::Right},
-              {"top", Side::Top}, {"bottom", Side::Bottom}, {"topLeft", Side::TopLeft},
-              {"topRight", Side::TopRight}, {"bottomLeft", Side::BottomLeft},
+             {{"center", Side::Center},
+              {"left", Side::Left},
+              {"right", Side::Right},
+              {"top", Side::Top},
+              {"bottom", Side::Bottom},
+              {"topLeft", Side::TopLeft},
+              {"topRight", Side::TopRight},
+              {"bottomLeft", Side::BottomLeft},
               {"bottomRight", Side::BottomRight}});
     c.field("offset", offset);
 }
@@ -51,14 +57,32 @@ void Anchor::configure(Config& c) {
 void Anchor::apply(const Rect& v) {
     float x = v.x + v.width / 2, y = v.y + v.height / 2;
     switch (side) {
-        case Side::Left: case Side::TopLeft: case Side::BottomLeft: x = v.x; break;
-        case Side::Right: case Side::TopRight: case Side::BottomRight: x = v.x + v.width; break;
-        default: break;
+        case Side::Left:
+        case Side::TopLeft:
+        case Side::BottomLeft:
+            x = v.x;
+            break;
+        case Side::Right:
+        case Side::TopRight:
+        case Side::BottomRight:
+            x = v.x + v.width;
+            break;
+        default:
+            break;
     }
     switch (side) {
-        case Side::Top: case Side::TopLeft: case Side::TopRight: y = v.y + v.height; break;
-        case Side::Bottom: case Side::BottomLeft: case Side::BottomRight: y = v.y; break;
-        default: break;
+        case Side::Top:
+        case Side::TopLeft:
+        case Side::TopRight:
+            y = v.y + v.height;
+            break;
+        case Side::Bottom:
+        case Side::BottomLeft:
+        case Side::BottomRight:
+            y = v.y;
+            break;
+        default:
+            break;
     }
     Vec3 scale = transform().parent() ? transform().parent()->lossyScale() : Vec3{1, 1, 1};
     Vec3 p = transform().position();

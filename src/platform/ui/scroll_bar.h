@@ -9,7 +9,7 @@
 namespace engine {
 
 class ScrollBar : public Component {
-public:
+  public:
     float value = 0;
     float barSize = 0.2f;  // the thumb's share of the track
     bool vertical = true;
@@ -26,8 +26,18 @@ public:
 
 // Pins an object to an edge or corner of the visible UI area, so the layout fits any screen.
 class Anchor : public Component {
-public:
-    enum class Side { Center, Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
+  public:
+    enum class Side {
+        Center,
+        Left,
+        Right,
+        Top,
+        Bottom,
+        TopLeft,
+        TopRight,
+        BottomLeft,
+        BottomRight
+    };
     Side side = Side::Center;
     Vec2 offset{0, 0};
 

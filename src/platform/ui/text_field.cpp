@@ -9,7 +9,8 @@ namespace engine {
 
 size_t utf8Length(const std::string& s) {
     size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80;
     return n;
 }
 
@@ -123,7 +124,8 @@ void TextField::edit(EditKey key) {
         if (hint) hint->setActive(false);
     } else if (key == EditKey::Enter) {
         auto calls = onSubmit;
-        for (auto& b : calls) b.invoke(&gameObject());
+        for (auto& b : calls)
+            b.invoke(&gameObject());
     }
 }
 

@@ -15,9 +15,9 @@ namespace engine {
 class Label;
 
 class TextField : public Component {
-public:
-    int maxLength = 24;         // in characters (UTF-8 code points)
-    std::string forbidden;      // characters that may not be typed
+  public:
+    int maxLength = 24;           // in characters (UTF-8 code points)
+    std::string forbidden;        // characters that may not be typed
     GameObject* label = nullptr;  // the label that shows the text (default: this object's)
     GameObject* hint = nullptr;   // shown when input is refused
     std::vector<Binding> onSubmit;
@@ -35,7 +35,7 @@ public:
     void setFocus(bool f) { focused_ = f; }
     Rect worldRect() const;
 
-private:
+  private:
     Label* target() const;
     void refuse(const std::string& why);
     bool focused_ = false;

@@ -12,7 +12,9 @@
 
 namespace engine {
 
-Camera* UiSystem::uiCamera() const { return Camera::find(engine_, Camera::Role::UI); }
+Camera* UiSystem::uiCamera() const {
+    return Camera::find(engine_, Camera::Role::UI);
+}
 
 Rect UiSystem::visibleArea() const {
     Camera* cam = uiCamera();
@@ -72,7 +74,8 @@ void UiSystem::frame() {
     if (field) {
         const auto& in = engine_.input();
         if (!in.typedText().empty()) field->type(in.typedText());
-        for (EditKey k : in.editKeys()) field->edit(k);
+        for (EditKey k : in.editKeys())
+            field->edit(k);
     }
     const auto& touches = engine_.input().touches();
     if (touches.empty()) return;
@@ -101,8 +104,11 @@ void UiSystem::frame() {
                 if (auto* b = o->get<Button>(); b && b->clickable()) b->click();
                 break;
             }
-            case TouchPhase::Canceled: pressed_.erase(t.fingerId); break;
-            case TouchPhase::Stationary: break;
+            case TouchPhase::Canceled:
+                pressed_.erase(t.fingerId);
+                break;
+            case TouchPhase::Stationary:
+                break;
         }
     }
 }

@@ -15,7 +15,7 @@ class ScrollBar;
 class TextField;
 
 class UiSystem {
-public:
+  public:
     explicit UiSystem(Engine& engine) : engine_(engine) {}
     void frame();
 
@@ -28,7 +28,7 @@ public:
     TextField* focusedField() const;
     void focus(TextField* field);
 
-private:
+  private:
     Camera* uiCamera() const;
     Engine& engine_;
     std::map<int, ObjectRef> pressed_;  // finger -> object that took the touch

@@ -21,13 +21,16 @@ Rect rectAround(const Transform& t, Vec2 size) {
     return {p.x - w / 2, p.y - h / 2, w, h};
 }
 
-Rect Widget::worldRect() const { return rectAround(transform(), size); }
+Rect Widget::worldRect() const {
+    return rectAround(transform(), size);
+}
 
 void Label::configure(Config& c) {
     Widget::configure(c);
     c.field("text", text);
     c.field("fontSize", fontSize);
-    c.choice("align", align, {{"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}});
+    c.choice("align", align,
+             {{"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}});
     c.field("wrap", wrap);
     c.field("outline", outline);
 }
@@ -37,8 +40,11 @@ void UISprite::configure(Config& c) {
     c.field("atlas", atlas);
     c.field("sprite", spriteName);
     c.field("fillAmount", fillAmount);
-    c.choice("fill", fill, {{"none", Fill::None}, {"horizontal", Fill::Horizontal},
-                            {"vertical", Fill::Vertical}, {"radial", Fill::Radial}});
+    c.choice("fill", fill,
+             {{"none", Fill::None},
+              {"horizontal", Fill::Horizontal},
+              {"vertical", Fill::Vertical},
+              {"radial", Fill::Radial}});
     if (fillAmount < 0 || fillAmount > 1) c.fail("fillAmount", "must be between 0 and 1");
 }
 

@@ -13,9 +13,9 @@ namespace engine {
 Rect rectAround(const Transform& t, Vec2 size);
 
 class Widget : public Component {
-public:
+  public:
     Vec2 size{100, 40};
-    int depth = 0;          // higher draws later and is hit first
+    int depth = 0;  // higher draws later and is hit first
     Color color{};
     bool blocksInput = false;  // takes touches without being a button (page backgrounds)
 
@@ -25,12 +25,12 @@ public:
 };
 
 class Label : public Widget {
-public:
+  public:
     enum class Align { Left, Center, Right };
     std::string text;
     float fontSize = 28;  // UI units
     Align align = Align::Center;
-    bool wrap = false;    // wrap within size.x
+    bool wrap = false;  // wrap within size.x
     Color outline{0, 0, 0, 0};
 
     void configure(Config& c) override;
@@ -38,7 +38,7 @@ public:
 
 // A named sprite of an atlas, optionally filled partly (progress rings, star ratings).
 class UISprite : public Widget {
-public:
+  public:
     enum class Fill { None, Horizontal, Vertical, Radial };
     std::string atlas = "UI";
     std::string spriteName;
@@ -50,7 +50,7 @@ public:
 };
 
 class ProgressBar : public Widget {
-public:
+  public:
     float value = 0;  // 0..1
     std::string atlas = "UI";
     std::string background = "progress_bg";

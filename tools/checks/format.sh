@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Fails when a C++ source of the tree is not as clang-format would write it, and names the files.
+# `make format` rewrites them.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t files < <(git ls-files -co --exclude-standard '*.cpp' '*.h')
+else
+  mapfile -t files < <(find src server tests bench tools -name '*.cpp' -o -name '*.h' 2>/dev/null)
+fi
+bad=()
+for f in "${files[@]}"; do
+  [ -f "$f" ] || continue
+  clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || bad+=("$f")
+done
+if ((${#bad[@]})); then
+  echo "not formatted (run 'make format'):"
+  printf '  %s\n' "${bad[@]}"
+  exit 1
+fi
+echo "formatted: ${#files[@]} files"
