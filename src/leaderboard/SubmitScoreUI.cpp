@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "frontend/store.h"
-#include "leaderboard/player_name.h"
 #include "leaderboard/record_date.h"
 #include "leaderboard/score_form.h"
 #include "platform/core/configuration.h"
@@ -12,11 +11,12 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/widgets.h"
+#include "protocol/player_name.h"
 #include "runner/RunnerCore.h"
 #include "runner/currentWorld.h"
 
 using engine::GameObject;
-using leaderboard::kNoName;
+using protocol::kNoName;
 
 namespace {
 constexpr const char* kSubmitting = "Submitting Score...";
@@ -64,7 +64,7 @@ void SubmitScoreUI::start() {
     else
         prefs.setString("ScoreId", ScoreId);
     // Stored values come from outside too; one that would break the board is not sent.
-    if (auto why = leaderboard::nameProblem(NameId); why && NameId != kNoName) {
+    if (auto why = protocol::nameProblem(NameId); why && NameId != kNoName) {
         engine::log::warn("SubmitScoreUI: the stored leaderboard name \"", NameId,
                           "\" is not used: ", *why);
         NameId = kNoName;
@@ -202,7 +202,7 @@ void SubmitScoreUI::submitButtonClick() {
     if (!ready("submitButtonClick")) return;
     if (NameText->activeInHierarchy()) {
         std::string typed = typedName();
-        auto why = leaderboard::nameProblem(typed);
+        auto why = protocol::nameProblem(typed);
         if (why && !typed.empty()) {
             engine::log::info("SubmitScoreUI: the name \"", typed, "\" cannot be sent: ", *why);
             showNameHint();

@@ -3,12 +3,15 @@
 #include <charconv>
 #include <optional>
 
+#include "protocol/board_answer.h"
+
 namespace leaderboard {
 namespace {
 
-constexpr std::string_view kRecordBreak = "######", kDropped = "###", kField = "##";
-constexpr char kRecord = ',';
-constexpr size_t kFieldsNeeded = 8;
+constexpr std::string_view kRecordBreak = protocol::kFieldsMarker, kDropped = protocol::kDropped,
+                           kField = protocol::kFieldSeparator;
+constexpr char kRecord = protocol::kRecordSeparator;
+constexpr size_t kFieldsNeeded = protocol::kBoardFields;
 
 std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
     std::string out;
@@ -47,8 +50,9 @@ std::string numbered(size_t record, const std::string& what) {
 
 BoardAnswer parseBoardAnswer(std::string_view text) {
     if (text.empty()) return AnswerFailure{"the answer is empty"};
-    if (text == "NA") return AnswerFailure{"the server has no records (\"NA\")"};
-    std::string joined = replaceAll(replaceAll(std::string(text), kRecordBreak, ","), kDropped, "");
+    if (text == protocol::kNoData) return AnswerFailure{"the server has no records (\"NA\")"};
+    std::string joined = replaceAll(
+        replaceAll(std::string(text), kRecordBreak, std::string_view(&kRecord, 1)), kDropped, "");
     std::vector<BoardRecord> records;
     std::vector<std::string> lines = split(joined, std::string_view(&kRecord, 1));
     records.reserve(lines.size());

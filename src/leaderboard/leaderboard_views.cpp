@@ -1,6 +1,7 @@
 #include "leaderboard/leaderboard_views.h"
 
 #include "leaderboard/record_date.h"
+#include "protocol/utf8.h"
 
 namespace leaderboard {
 namespace {
@@ -9,13 +10,6 @@ constexpr size_t kLongCountry = 6;  // characters
 constexpr int kTopWeekDays = 7;
 // The world ranking keeps five rows above the player's once they are out of the top ten.
 constexpr int kRowsAboveOwn = 5;
-
-size_t codePoints(std::string_view utf8) {
-    size_t n = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 }  // namespace
 
@@ -92,7 +86,7 @@ int starsLit(int rating) {
 }
 
 const std::string& countryShown(const BoardRecord& record) {
-    return codePoints(record.country) <= kLongCountry ? record.country : record.countryShort;
+    return protocol::utf8Length(record.country) <= kLongCountry ? record.country : record.countryShort;
 }
 
 }  // namespace leaderboard

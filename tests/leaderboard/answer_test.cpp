@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "leaderboard/leaderboard_answer.h"
+#include "protocol/board_answer.h"
 
 namespace {
 
@@ -92,6 +93,30 @@ TEST(BoardAnswer, NoDataOrOneBrokenRecordFailsTheWholeAnswer) {
         ASSERT_TRUE(f) << c.text;
         EXPECT_NE(f->why.find(c.why), std::string::npos) << c.text << " -> " << f->why;
     }
+}
+
+TEST(BoardAnswer, WhatTheServerWritesReadsBackFieldForField) {
+    const std::vector<protocol::BoardRecord> sent = {
+        {9000, "Zoë Q", 4, 7, "dev-1", "India", "IN", kDate},
+        {850, "", 5, 10, "dev-2", "", "", kDate},  // empty fields side by side
+        {12, "A#B,C", 1, 1, "dev-3", "Indonesia", "ID", kDate},
+    };
+    auto got = records(protocol::writeBoardAnswer(sent));
+    ASSERT_EQ(got.size(), sent.size());
+    for (size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(got[i].score, std::to_string(sent[i].score));
+        EXPECT_EQ(got[i].stars, sent[i].star);
+        EXPECT_EQ(got[i].icon, sent[i].icon);
+        EXPECT_EQ(got[i].date, sent[i].date);
+        EXPECT_TRUE(leaderboard::ownRecord(got[i], sent[i].uid)) << i;
+    }
+    EXPECT_EQ(got[0].name, "Zoë Q");
+    EXPECT_EQ(got[1].name, " ");
+    EXPECT_EQ(got[1].country, " ");
+    EXPECT_EQ(got[2].name, "ABC");
+    EXPECT_EQ(got[2].countryShort, "ID");
+    auto none = parseBoardAnswer(protocol::writeBoardAnswer({}));
+    EXPECT_TRUE(std::holds_alternative<AnswerFailure>(none));
 }
 
 TEST(BoardAnswer, TheOwnRecordHasTheUidAsAWholeField) {
