@@ -86,7 +86,8 @@ int starsLit(int rating) {
 }
 
 const std::string& countryShown(const BoardRecord& record) {
-    return protocol::utf8Length(record.country) <= kLongCountry ? record.country : record.countryShort;
+    return protocol::utf8Length(record.country) <= kLongCountry ? record.country
+                                                                : record.countryShort;
 }
 
 }  // namespace leaderboard
