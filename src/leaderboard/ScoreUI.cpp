@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <variant>
 
-#include "frontend/SoundHandler.h"
 #include "leaderboard/name_fit.h"
 #include "leaderboard/record_date.h"
 #include "platform/core/config.h"
@@ -14,6 +13,7 @@
 #include "platform/host/host_bridge.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/widgets.h"
+#include "state/SoundHandler.h"
 
 using engine::GameObject;
 using leaderboard::Period;
@@ -219,7 +219,7 @@ void ScoreUI::ClickOnWorldRanking() {
         TopIndex = int(leaderboard::Ranking::World);
         OnTodayClick();
     }
-    SoundHandler::is_sound2 = true;
+    state::SoundHandler::is_sound2 = true;
 }
 
 void ScoreUI::ClickOnTopTen() {
@@ -229,7 +229,7 @@ void ScoreUI::ClickOnTopTen() {
         TopIndex = int(leaderboard::Ranking::TopTen);
         OnTodayClick();
     }
-    SoundHandler::is_sound2 = true;
+    state::SoundHandler::is_sound2 = true;
 }
 
 void ScoreUI::OnTodayClick() {
@@ -237,7 +237,7 @@ void ScoreUI::OnTodayClick() {
         tabs("today_selected", "week_unselected", "month_unselected");
         periodView(Period::Today);
     }
-    SoundHandler::is_sound2 = true;
+    state::SoundHandler::is_sound2 = true;
 }
 
 void ScoreUI::OnWeekClick() {
@@ -245,7 +245,7 @@ void ScoreUI::OnWeekClick() {
         tabs("today_unselected", "week_selected", "month_unselected");
         periodView(Period::Week);
     }
-    SoundHandler::is_sound2 = true;
+    state::SoundHandler::is_sound2 = true;
 }
 
 void ScoreUI::OnMonthClick() {
@@ -253,11 +253,11 @@ void ScoreUI::OnMonthClick() {
         tabs("today_unselected", "week_unselected", "month_selected");
         periodView(Period::Month);
     }
-    SoundHandler::is_sound2 = true;
+    state::SoundHandler::is_sound2 = true;
 }
 
 void ScoreUI::okButtonClick() {
-    SoundHandler::is_sound2 = true;
+    state::SoundHandler::is_sound2 = true;
     engine().loadScene(kMenuScene);
 }
 

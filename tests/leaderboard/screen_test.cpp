@@ -4,11 +4,11 @@
 
 #include "board_fixture.h"
 #include "board_server.h"
-#include "frontend/SoundHandler.h"
 #include "leaderboard/record_date.h"
 #include "platform/core/log.h"
 #include "platform/net/form_encoding.h"
 #include "platform/ui/widgets.h"
+#include "state/SoundHandler.h"
 
 #include <set>
 
@@ -75,9 +75,9 @@ TEST_F(BoardScreen, TheDotsCycleWhileTheServerIsSlowAndPressesOnlyClick) {
                                         "Loading Data.", "Loading Data.."}));
     const auto before = controls();
     for (const char* b : {"Top10Players", "WeekSprite", "MonthSprite", "MyWorldRanking"}) {
-        SoundHandler::is_sound2 = false;
+        state::SoundHandler::is_sound2 = false;
         press(b);
-        EXPECT_TRUE(SoundHandler::is_sound2) << b;
+        EXPECT_TRUE(state::SoundHandler::is_sound2) << b;
     }
     for (const char* k : {"Right", "Tab"})
         key(k);
@@ -233,7 +233,7 @@ TEST_F(BoardScreen, KeysMoveBetweenTabsAndSelectorsAndEnterIsOk) {
                           {"Right", month, 0}, {"Left", week, 0},  {"Tab", today, 1},
                           {"Right", week, 1},  {"Tab", today, 0}};
     for (const Step& s : steps) {
-        SoundHandler::is_sound2 = false;
+        state::SoundHandler::is_sound2 = false;
         key(s.key);
         EXPECT_EQ(tabs(), s.tabs) << s.key;
         EXPECT_EQ(board().TopIndex, s.topIndex) << s.key;
@@ -314,9 +314,9 @@ TEST_F(BoardScreen, AFailedDownloadSaysTryLaterAndLeavesTheControlsInert) {
         EXPECT_EQ(log.count("ScoreUI: no leaderboard: "), 1) << log.text();
         const auto before = controls();
         for (const char* b : {"Top10Players", "WeekSprite", "MyWorldRanking"}) {
-            SoundHandler::is_sound2 = false;
+            state::SoundHandler::is_sound2 = false;
             press(b);
-            EXPECT_TRUE(SoundHandler::is_sound2);
+            EXPECT_TRUE(state::SoundHandler::is_sound2);
         }
         key("Right");
         frames(40);
