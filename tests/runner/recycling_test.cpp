@@ -6,7 +6,7 @@
 
 #include "platform/anim/animation.h"
 #include "platform/physics/box_collider.h"
-#include "runner_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace runnertest {
 namespace {

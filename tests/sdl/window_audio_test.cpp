@@ -7,11 +7,11 @@
 #include <fstream>
 #include <thread>
 
-#include "../core/fixture.h"
 #include "platform/core/log.h"
 #include "platform/sdl/audio_output.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_state.h"
+#include "support/engine_fixture.h"
 
 using namespace engine::sdl;
 

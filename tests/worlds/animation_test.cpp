@@ -6,7 +6,7 @@
 
 #include "frontend/SoundHandler.h"
 #include "platform/anim/animation.h"
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 
 namespace worldtest {
 namespace {

@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "platform/anim/animation.h"
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 #include "worlds/rainingmode.h"
 
 namespace worldtest {

@@ -6,7 +6,7 @@
 #include "platform/core/statics.h"
 #include "state/calls.h"
 #include "state/worlds.h"
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 
 namespace worldtest {
 namespace {

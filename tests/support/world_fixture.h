@@ -14,7 +14,7 @@
 
 #include "platform/physics/collision_flags.h"
 #include "runner/RunnerCore.h"
-#include "runner_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace worldtest {
 

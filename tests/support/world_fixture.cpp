@@ -1,4 +1,4 @@
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 
 #include <stdexcept>
 

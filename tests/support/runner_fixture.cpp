@@ -1,4 +1,4 @@
-#include "runner_fixture.h"
+#include "support/runner_fixture.h"
 
 #include <stdlib.h>
 
