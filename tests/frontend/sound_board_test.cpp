@@ -2,7 +2,6 @@
 // menu music when "HomeScreen" is entered with sound on, the leaderboard's click.
 #include <gtest/gtest.h>
 
-#include "../core/fixture.h"
 #include "frontend/SoundHandler.h"
 #include "frontend/frontend.h"
 #include "frontend/vostrel_engine.h"
@@ -12,6 +11,7 @@
 #include "platform/core/statics.h"
 #include "platform/settings/settings.h"
 #include "state/state.h"
+#include "support/engine_fixture.h"
 
 using namespace coretest;
 

@@ -6,9 +6,9 @@
 #include "platform/host/attach.h"
 #include "platform/host/host_bridge.h"
 #include "platform/settings/settings.h"
-#include "runner_fixture.h"
 #include "state/StoreManagerScript.h"
 #include "state/progress.h"
+#include "support/runner_fixture.h"
 
 namespace runnertest {
 namespace {

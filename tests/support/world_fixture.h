@@ -14,7 +14,7 @@
 
 #include "platform/physics/collision_flags.h"
 #include "runner/RunnerCore.h"
-#include "runner_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace worldtest {
 
@@ -23,7 +23,8 @@ using runnertest::kStandY;
 
 enum class WorldId { Snow, Rain, Night, Beach };
 
-// What the tests need to know of a world's scene: its names as the game has them.
+// What the tests need to know of a world's scene: its names as the game has them (from the
+// game's table of worlds and the world's WorldDef).
 struct WorldInfo {
     WorldId id;
     const char* label;   // "Snow"

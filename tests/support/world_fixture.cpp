@@ -1,4 +1,4 @@
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 
 #include <stdexcept>
 
@@ -8,6 +8,7 @@
 #include "platform/physics/controller_hit.h"
 #include "platform/settings/settings.h"
 #include "state/progress.h"
+#include "worlds/world_table.h"
 
 namespace worldtest {
 namespace {
@@ -170,43 +171,25 @@ const std::vector<FlagSpot>& flagSpots() {
 }  // namespace
 
 const WorldInfo& worldInfo(WorldId w) {
+    // The scene, levels and object names come from the game's table of worlds.
+    auto info = [](WorldId id, const char* label, const char* runner) {
+        const worlds::World& row = worlds::rowOf(runner);
+        const runner::WorldDef& def = row.def();
+        return WorldInfo{id,
+                         label,
+                         row.runner,
+                         row.scene,
+                         row.firstLevel,
+                         row.lastLevel,
+                         {def.platforms.begin(), def.platforms.end()},
+                         {def.gaps.begin(), def.gaps.end()},
+                         def.background};
+    };
     static const std::vector<WorldInfo> all = {
-        {WorldId::Snow,
-         "Snow",
-         "snowScript",
-         "3rdScene",
-         1,
-         5,
-         {"snow_platform1", "snow_platform2", "snow_platform3", "snow_platform4", "snow_platform5"},
-         {"snow_gap12", "snow_gap23", "snow_gap34", "snow_gap45"},
-         nullptr},
-        {WorldId::Rain,
-         "Rain",
-         "rainingmode",
-         "2ndScene",
-         6,
-         10,
-         {"rain_platform1", "rain_platform2", "rain_platform3", "rain_platform4"},
-         {},
-         "rain_background1"},
-        {WorldId::Night,
-         "Night",
-         "nightmode",
-         "4thScene",
-         16,
-         20,
-         {"night_platform1", "night_platform2", "night_platform3", "night_platform4"},
-         {"night_gap12", "night_gap23", "night_gap34"},
-         "night_background"},
-        {WorldId::Beach,
-         "Beach",
-         "beachMode",
-         "5thScene",
-         21,
-         25,
-         {"snow_platform1", "snow_platform2", "snow_platform3", "snow_platform4"},
-         {},
-         "background1"},
+        info(WorldId::Snow, "Snow", "snowScript"),
+        info(WorldId::Rain, "Rain", "rainingmode"),
+        info(WorldId::Night, "Night", "nightmode"),
+        info(WorldId::Beach, "Beach", "beachMode"),
     };
     return all[size_t(w)];
 }
