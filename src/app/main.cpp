@@ -1,5 +1,6 @@
 // plimbo: the game, in a window or headless.
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -20,10 +21,17 @@ namespace {
 int runAutoplay(app::Game& game) {
     constexpr double kGiveUpSeconds = 600;
     const auto& o = game.options();
+    // --frames bounds the run; half a frame more keeps the count exact.
+    double seconds = kGiveUpSeconds;
+    if (o.frames)
+        seconds = std::min(seconds, (double(*o.frames) + 0.5) * engine::Time::kHeadlessFrame);
     app::LevelMap map(game.engine());
-    auto result = app::playLevel(game, kGiveUpSeconds, [&] {
+    int64_t frames = 0;
+    auto result = app::playLevel(game, seconds, [&] {
+        ++frames;
         if (!o.map.empty()) map.record();
     });
+    result.frames = frames;
     std::cout << app::toJsonLine(result) << std::endl;
     if (!o.map.empty()) try {
             map.write(o.map, app::Autoplayer::of(game.engine()));
@@ -32,6 +40,20 @@ int runAutoplay(app::Game& game) {
             return 1;
         }
     return result.completed ? 0 : 1;
+}
+
+// --script, and --screenshot of the state the script ends in (also after a failed command,
+// which is when a picture helps most).
+int runScript(app::Game& game, const app::Script& script) {
+    app::ScriptDriver driver(game);
+    int status = driver.run(script, std::cout, std::cerr);
+    if (const auto& shot = game.options().screenshot; !shot.empty()) try {
+            driver.screenshot(shot);
+        } catch (const std::exception& e) {
+            std::cerr << "plimbo: " << e.what() << "\n";
+            return 1;
+        }
+    return status;
 }
 
 int runHeadless(app::Game& game) {
@@ -64,8 +86,10 @@ int main(int argc, char** argv) {
                   << "\n";
         return 0;
     }
-    // A screenshot needs the renderer, which draws offscreen when there is no display.
-    if (!options.headless || !options.screenshot.empty()) return app::runWindowed(options);
+    // A screenshot needs the renderer, which draws offscreen when there is no display; a
+    // script's picture is taken by the driver at its end.
+    if (!options.headless || (!options.screenshot.empty() && options.script.empty()))
+        return app::runWindowed(options);
     // The whole script is checked before the game starts.
     std::optional<app::Script> script;
     if (!options.script.empty() && !(script = app::loadScript(options.script, std::cerr))) return 1;
@@ -78,7 +102,7 @@ int main(int argc, char** argv) {
             game.makePersistentObjects();
         else
             game.start(game.startScene());
-        if (script) return app::ScriptDriver(game).run(*script, std::cout, std::cerr);
+        if (script) return runScript(game, *script);
         return runHeadless(game);
     } catch (const engine::SceneError& e) {
         engine::log::error(e.what());

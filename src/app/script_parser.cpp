@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/help_text.h"
 #include "app/script_command.h"
 #include "app/state.h"
 #include "platform/core/datetime.h"
@@ -252,16 +253,6 @@ void fail(const std::string& message) {
     throw ScriptFailure(message);
 }
 
-std::string excerpt(std::string_view text, size_t most) {
-    if (text.size() <= most) return "\"" + std::string(text) + "\"";
-    size_t cut = most;
-    // Never cut a UTF-8 character in two.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return "\"" + std::string(text.substr(0, cut)) + "...\" (" + std::to_string(text.size()) +
-           " characters)";
-}
-
 ScriptCommand parseCommand(std::string_view line, int lineNumber) {
     Words w(line);
     ScriptCommand c;
@@ -308,21 +299,9 @@ ParsedScript parseScript(std::string_view text) {
 }
 
 std::string commandHelp() {
-    constexpr size_t kColumn = 27;
     std::string out;
-    for (const CommandRow& row : commandTable()) {
-        std::string u = "  " + usageOf(row);
-        auto lines = split(row.help, '\n');
-        if (u.size() + 1 > kColumn) {
-            out += u + "\n";
-            u.clear();
-        }
-        for (const std::string& l : lines) {
-            u.resize(kColumn, ' ');
-            out += u + l + "\n";
-            u.clear();
-        }
-    }
+    for (const CommandRow& row : commandTable())
+        out += helpEntry(usageOf(row), row.help, 27);
     return out;
 }
 
