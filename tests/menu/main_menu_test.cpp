@@ -13,7 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/widgets.h"
-#include "runner/moveCharacter.h"
+#include "worlds/moveCharacter.h"
 
 namespace {
 using json = nlohmann::json;
