@@ -5,7 +5,7 @@
 
 #include "app/help_text.h"
 #include "app/script_command.h"
-#include "frontend/Main.h"
+#include "worlds/world_table.h"
 
 namespace app {
 namespace {
@@ -98,13 +98,14 @@ void checkTogether(const Options& o) {
     }
     // A level outside the world of the scene would play another world's track.
     if (o.level && !o.scene.empty()) {
-        std::string levelScene = Main::sceneOf(*o.level);
-        bool worldScene = false;
-        for (int l = 1; l <= Main::kLevels; ++l)
-            worldScene = worldScene || Main::sceneOf(l) == o.scene;
-        if (worldScene && levelScene != o.scene)
+        const worlds::World *levelWorld = nullptr, *sceneWorld = nullptr;
+        for (const worlds::World& w : worlds::table()) {
+            if (*o.level >= w.firstLevel && *o.level <= w.lastLevel) levelWorld = &w;
+            if (o.scene == w.scene) sceneWorld = &w;
+        }
+        if (sceneWorld && levelWorld && sceneWorld != levelWorld)
             throw Invalid("--level " + std::to_string(*o.level) + " is played in scene " +
-                          levelScene + ", not in --scene " + o.scene);
+                          levelWorld->scene + ", not in --scene " + o.scene);
     }
 }
 }  // namespace
