@@ -133,6 +133,8 @@ json parseJsonValue(const std::string& text, const char* what) {
         fail(std::string(what) + " " + excerpt(text) +
              " is not a JSON value (strings need quotes; the error is at character " +
              std::to_string(e.byte) + ")");
+    } catch (const json::out_of_range&) {
+        fail(std::string(what) + " " + excerpt(text) + " holds a number out of range");
     }
 }
 

@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"state_part", "expect fram == 1", "unknown part \"fram\" of the state"},
         BadLine{"object_index", "expect objects[3].active == true", "objects needs an object"},
         BadLine{"bare_text", "expect scene == Boot", "\"Boot\" is not a JSON value"},
+        BadLine{"huge_number", "expect frame == 1e999", "\"1e999\" holds a number out of range"},
         BadLine{"deep_static", "static Main.gameLevel " + kDeep, "nests deeper than 64 levels"},
         BadLine{"deep_expect", "expect frame == " + kDeep, "nests deeper than 64 levels"},
         BadLine{"long_text", "expect scene == " + std::string(5000, 'x'), "(5000 characters)"},
