@@ -56,8 +56,20 @@ int runScript(app::Game& game, const app::Script& script) {
     return status;
 }
 
-int runHeadless(app::Game& game) {
-    const auto& o = game.options();
+// The game without a window: --autoplay and --map, a script, or --frames.
+int runHeadless(const app::Options& o) {
+    // The whole script is checked before the game starts.
+    std::optional<app::Script> script;
+    if (!o.script.empty() && !(script = app::loadScript(o.script, std::cerr))) return 1;
+    app::Game game(o);
+    // A script whose first command loads a scene starts there instead of at the start scene.
+    bool skipStart = script && o.scene.empty() && !script->commands.empty() &&
+                     std::string_view(script->commands.front().row->name) == "scene";
+    if (skipStart)
+        game.makePersistentObjects();
+    else
+        game.start(game.startScene());
+    if (script) return runScript(game, *script);
     if (o.autoplay || !o.map.empty()) return runAutoplay(game);
     for (int64_t i = 0; !o.frames || i < *o.frames; ++i) {
         if (game.engine().quitRequested()) break;
@@ -86,24 +98,14 @@ int main(int argc, char** argv) {
                   << "\n";
         return 0;
     }
-    // A screenshot needs the renderer, which draws offscreen when there is no display; a
-    // script's picture is taken by the driver at its end.
-    if (!options.headless || (!options.screenshot.empty() && options.script.empty()))
-        return app::runWindowed(options);
-    // The whole script is checked before the game starts.
-    std::optional<app::Script> script;
-    if (!options.script.empty() && !(script = app::loadScript(options.script, std::cerr))) return 1;
+    // Broken game data (a scene file, project.json) ends the run with its message, in a window
+    // as headless.
     try {
-        app::Game game(options);
-        // A script whose first command loads a scene starts there instead of at the start scene.
-        bool skipStart = script && options.scene.empty() && !script->commands.empty() &&
-                         std::string_view(script->commands.front().row->name) == "scene";
-        if (skipStart)
-            game.makePersistentObjects();
-        else
-            game.start(game.startScene());
-        if (script) return runScript(game, *script);
-        return runHeadless(game);
+        // A screenshot needs the renderer, which draws offscreen when there is no display; a
+        // script's picture is taken by the driver at its end.
+        if (!options.headless || (!options.screenshot.empty() && options.script.empty()))
+            return app::runWindowed(options);
+        return runHeadless(options);
     } catch (const engine::SceneError& e) {
         engine::log::error(e.what());
         return 1;
