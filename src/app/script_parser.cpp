@@ -146,17 +146,16 @@ ScriptArg read(Words& w, const Param& p, const CommandRow& row) {
     }
     a.given = true;
     const std::string where = std::string(row.name) + " " + p.name;
-    if (p.kind == ArgKind::Text || p.kind == ArgKind::Json) {
-        a.quoted = w.quotedNext();
-        a.text = w.rest();
-    } else {
-        a.quoted = w.quotedNext();
-        a.text = w.next();
-    }
+    a.quoted = w.quotedNext();
+    a.text = p.kind == ArgKind::Text || p.kind == ArgKind::Json ? w.rest() : w.next();
     switch (p.kind) {
         case ArgKind::Word:
-        case ArgKind::Path:
             break;
+        case ArgKind::Path: {
+            std::string why;
+            if (!parsePath(a.text, why)) fail(where + " " + excerpt(a.text) + ": " + why);
+            break;
+        }
         case ArgKind::Text:
             // A quoted value is a JSON string: "Zoe \"Q\"", "42" (text, not a number).
             if (a.quoted) {
@@ -205,10 +204,6 @@ ScriptArg read(Words& w, const Param& p, const CommandRow& row) {
                 fail(where + " " + excerpt(a.text) + " is not a date-time like " +
                      "2026-12-22T23:59:00");
             break;
-    }
-    if (p.kind == ArgKind::Path) {
-        std::string why;
-        if (!parsePath(a.text, why)) fail(where + " " + excerpt(a.text) + ": " + why);
     }
     return a;
 }
