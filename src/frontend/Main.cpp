@@ -187,6 +187,8 @@ void Main::update() {
         obj_LevelMenu->setActive(false);
         obj_Tutorail->setActive(false);
     }
+    // The Scores button's key (L, the gamepad's Y) works while the main panel shows.
+    if (engine().input().buttonDown("Leaderboard") && obj_Menu->activeSelf()) btnWinner();
     // A run left paused (menu button of a paused game) plays again when it is next entered.
     for (auto* world : state::worldsInMenuOrder()) {
         if (world->run->gamestate != state::PAUSE) continue;

@@ -20,13 +20,14 @@ GAME = ('runner', 'worlds', 'frontend', 'leaderboard', 'ads')
 # folder but the desktop backend platform/sdl, which only app/ and platform/sdl use.
 MAY_INCLUDE = {
     'app': {'*'},
-    'runner': {'state', 'platform'},
-    'worlds': {'runner', 'state', 'platform'},
-    'frontend': {'state', 'platform'},
-    'leaderboard': {'state', 'platform'},
-    'ads': {'state', 'platform'},
-    'state': {'platform'},
-    'protocol': {'platform'},
+    'runner': {'state', 'protocol', 'platform'},
+    'worlds': {'runner', 'state', 'protocol', 'platform'},
+    'frontend': {'state', 'protocol', 'platform'},
+    'leaderboard': {'state', 'protocol', 'platform'},
+    'ads': {'state', 'protocol', 'platform'},
+    'state': {'protocol', 'platform'},
+    # What the game and its server agree on: the standard library only.
+    'protocol': set(),
     'server': {'protocol', 'platform'},
     'platform': {'platform'},
     'platform/sdl': {'platform', 'platform/sdl'},
@@ -81,7 +82,11 @@ def allowed(src, dst):
 
 
 def rule_text(src):
-    rule = MAY_INCLUDE.get(src) or MAY_INCLUDE['platform']
+    rule = MAY_INCLUDE.get(src)
+    if rule is None:
+        rule = MAY_INCLUDE['platform']
+    if not rule:
+        return '%s/ may include only itself and the standard library' % src
     names = sorted(r + '/' for r in rule)
     return '%s/ may include only %s and itself' % (src, ', '.join(names))
 
