@@ -58,8 +58,10 @@ class SdlClipboard : public engine::Clipboard {
     }
 };
 
-// The host's own drawn parts, over the game, and the player's clicks on them.
-void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActivity& host) {
+}  // namespace
+
+void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActivity& host,
+              bool clicks) {
     auto& o = fe.overlay();
     const engine::HostScreen s = host.screen();
     const float w = float(e.screen().width), h = float(e.screen().height);
@@ -68,7 +70,7 @@ void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActiv
     bool clicked = false;
     engine::Vec2 at;
     for (auto& t : e.input().touches())
-        if (t.fingerId == 0 && t.phase == engine::TouchPhase::Ended) {
+        if (clicks && t.fingerId == 0 && t.phase == engine::TouchPhase::Ended) {
             clicked = true;
             at = {t.position.x, h - t.position.y};
         }
@@ -104,8 +106,6 @@ void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActiv
         o.drawText({0, h / 2 + 60 * u, w, 50 * u}, "loading...", 34 * u, white);
     }
 }
-
-}  // namespace
 
 int runWindowed(const Options& options) {
     Options o = options;
