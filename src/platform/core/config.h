@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/json_read.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 
@@ -62,7 +63,8 @@ class Config {
         const nlohmann::json* j = take(key);
         if (!j) return false;
         if (!ConfigValue<T>::from(*j, out))
-            fail(key, std::string("expected ") + ConfigValue<T>::name() + ", got " + j->dump());
+            fail(key,
+                 std::string("expected ") + ConfigValue<T>::name() + ", got " + jsonExcerpt(*j));
         return true;
     }
     template <class T>
@@ -82,7 +84,7 @@ class Config {
             }
             all += std::string(all.empty() ? "" : ", ") + n;
         }
-        fail(key, "unknown value \"" + s + "\" (one of: " + all + ")");
+        fail(key, "unknown value \"" + excerpt(s) + "\" (one of: " + all + ")");
     }
 
     // An object reference: a full path from the scene root, a unique name, or a path relative
