@@ -34,11 +34,9 @@ bool ConfigValue<Color>::from(const nlohmann::json& j, Color& o) {
         return true;
     }
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
-    for (auto& e : j)
-        if (!e.is_number()) return false;
-    o = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-         j.size() == 4 ? j[3].get<float>() : 1.0f};
-    return true;
+    o.a = 1.0f;
+    return jsonFloat(j[0], o.r) && jsonFloat(j[1], o.g) && jsonFloat(j[2], o.b) &&
+           (j.size() == 3 || jsonFloat(j[3], o.a));
 }
 
 Config::Config(const nlohmann::json& settings, std::string where, GameObject& context,
