@@ -149,7 +149,10 @@ void Engine::dispatchAppEvents() {
     if (appEvents_.empty()) return;
     auto events = std::move(appEvents_);
     appEvents_.clear();
-    for (auto [isPause, value] : events) {
+    for (const auto& event : events) {
+        // Plain names: clang 14 cannot capture a structured binding in a lambda.
+        const bool isPause = event.first;
+        const bool value = event.second;
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
