@@ -82,6 +82,7 @@ void BM_RenderAgainstFloor(benchmark::State& state, SceneCase c) {
     state.counters["x_bare"] = bare > 0 ? scene / bare : 0;
     state.counters["draw_calls"] = fe.renderer().stats().drawCalls;
     state.counters["sprites"] = fe.renderer().stats().sprites;
+    state.counters["composed"] = fe.renderer().stats().composed;
 }
 BENCHMARK_CAPTURE(BM_RenderAgainstFloor, base, SceneCase{"1stScene", 12})
     ->UseManualTime()
