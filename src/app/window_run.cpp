@@ -136,6 +136,8 @@ int runWindowed(const Options& options) {
     // A screenshot needs no sound device.
     Game game(o, shooting ? nullptr : std::make_unique<SdlAudio>(*fe));
     auto& e = game.engine();
+    // Only the headless driver reads the diagnostics; a window would only pile them up.
+    e.diagnostics().setRecording(false);
     fe->attach(e);
     // The front end feeds real frame time; a screenshot keeps the exact 1/60 s frames.
     if (shooting) e.setFixedStep(true);

@@ -138,7 +138,7 @@ TEST_F(MainMenuTest, ALockedLevelChangesTheLevelButLoadsNothingAndIsSilent) {
     frames(2);
     EXPECT_EQ(eng().activeScene(), "HomeScreen");
     for (auto& sound : eng().diagnostics().soundList())
-        EXPECT_NE(sound["clip"], "LevelButton");
+        EXPECT_NE(sound.clip, "LevelButton");
 }
 
 TEST_F(MainMenuTest, Level1GoesThroughTheTutorialWhoseButtonStartsTheSnowWorld) {

@@ -333,7 +333,7 @@ int RunnerTest::countNamed(const std::string& name) {
 bool RunnerTest::requested(bool flag, const std::string& clip) {
     if (flag) return true;
     for (auto& s : e().diagnostics().soundList())
-        if (s["clip"] == clip) return true;
+        if (s.clip == clip) return true;
     return false;
 }
 
