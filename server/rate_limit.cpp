@@ -24,6 +24,13 @@ std::optional<int> RateLimiter::admit(const std::string& key, int perMinute,
     return std::nullopt;
 }
 
+void RateLimiter::clear() {
+    for (Shard& shard : shards_) {
+        std::lock_guard lock(shard.mutex);
+        shard.keys.clear();
+    }
+}
+
 // Keys whose last submission left the window cost memory and tell nothing.
 void RateLimiter::sweep(Shard& shard, Clock::time_point now) {
     std::erase_if(shard.keys, [&](const auto& kv) {

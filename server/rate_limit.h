@@ -21,6 +21,7 @@ class RateLimiter {
     // Counts one submission for the key; when the key is over its limit, nothing is counted
     // and the answer is the whole seconds until one more would be let through.
     std::optional<int> admit(const std::string& key, int perMinute, Clock::time_point now);
+    void clear();
 
   private:
     struct Shard {

@@ -50,6 +50,7 @@ class Service final : public Handler {
     // Microseconds since 1970 (UTC); tests move the clock.
     int64_t now() const;
     void shiftClock(std::chrono::microseconds by) { shift_ += by.count(); }
+    void clearRateLimits() { limiter_.clear(); }
 
     // The client's address: the peer, or behind a trusted proxy the address it reports.
     std::string clientAddress(const Request& request, const Config& config) const;
