@@ -183,12 +183,13 @@ HttpServer::~HttpServer() {
 
 void HttpServer::stop(std::chrono::milliseconds grace) {
     if (!daemon_) return;
+    // New connections are refused from here on; the load balancer sends them elsewhere.
     MHD_socket listening = MHD_quiesce_daemon(daemon_);
+    if (listening != MHD_INVALID_SOCKET) close(listening);
     auto until = SteadyClock::now() + grace;
     while (inFlight.load() > 0 && SteadyClock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     MHD_stop_daemon(daemon_);
-    if (listening != MHD_INVALID_SOCKET) close(listening);
     daemon_ = nullptr;
 }
 
