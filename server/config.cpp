@@ -237,7 +237,8 @@ Config parseConfig(const std::string& source, const std::string& where) {
     if (doc.contains("limits")) {
         const json& l = doc["limits"];
         r.onlyKeys(l, "limits",
-                   {"max_records", "submissions_per_minute", "window_days", "max_body_bytes"});
+                   {"max_records", "submissions_per_minute", "window_days", "max_body_bytes",
+                    "board_cache_ms"});
         if (l.contains("max_records"))
             c.maxRecords = r.integer(l["max_records"], "limits.max_records", 1, 1'000'000);
         if (l.contains("submissions_per_minute"))
@@ -245,6 +246,8 @@ Config parseConfig(const std::string& source, const std::string& where) {
                                                    "limits.submissions_per_minute", 1, 1'000'000));
         if (l.contains("window_days"))
             c.windowDays = int(r.integer(l["window_days"], "limits.window_days", 1, 3660));
+        if (l.contains("board_cache_ms"))
+            c.boardCacheMs = r.integer(l["board_cache_ms"], "limits.board_cache_ms", 0, 60'000);
         if (l.contains("max_body_bytes"))
             c.maxBodyBytes =
                 size_t(r.integer(l["max_body_bytes"], "limits.max_body_bytes", 256, 1 << 20));

@@ -45,6 +45,7 @@ struct Config {
     int submissionsPerMinute = 20;
     int windowDays = 32;
     size_t maxBodyBytes = 8 * 1024;
+    int64_t boardCacheMs = 1000;  // how old a board answer may be; 0: read for every answer
 
     std::vector<CountryRange> countries;
 

@@ -1,8 +1,8 @@
 // The leaderboard: a submission from the game's panel, and the download of a game's records.
+#include "board_cache.h"
 #include "country.h"
 #include "endpoints.h"
 #include "fields.h"
-#include "protocol/board_answer.h"
 #include "protocol/player_name.h"
 #include "protocol/record_date.h"
 #include "protocol/submission.h"
@@ -59,21 +59,17 @@ Response getScore(Call& call) {
     Form form = formOf(call.request);
     const std::string& game = gameField(form, call.config);
     const std::string& uid = uidField(form, "uid");
-    int64_t since = call.service.now() - call.config.windowDays * kMicrosPerDay;
-    std::vector<protocol::BoardRecord> records;
-    for (ScoreRow& row : call.service.storage.ranking(game, since, call.config.maxRecords))
-        records.push_back({.score = row.score,
-                           .name = std::move(row.name),
-                           .star = row.star,
-                           .icon = row.icon,
-                           // Only the asking device may see its own identifier.
-                           .uid = row.uid == uid ? row.uid : call.hash(row.uid),
-                           .country = std::move(row.country),
-                           .countryShort = std::move(row.countryShort),
-                           .date = std::move(row.dateText)});
+    int64_t now = call.service.now();
+    auto ranking = call.service.board.get(game, now, call.config.boardCacheMs * 1000, [&] {
+        return std::make_shared<const Ranking>(
+            call.service.storage.ranking(game, now - call.config.windowDays * kMicrosPerDay,
+                                         call.config.maxRecords),
+            call.hash, now);
+    });
     Response r;
-    r.body = protocol::writeBoardAnswer(records);
-    r.logNote = "uid=" + call.hash.short_(uid) + " records=" + std::to_string(records.size());
+    // Only the asking device sees its own identifier; every other row carries its hash.
+    r.body = ranking->answerFor(uid);
+    r.logNote = "uid=" + call.hash.short_(uid) + " records=" + std::to_string(ranking->rows.size());
     return r;
 }
 

@@ -58,6 +58,7 @@ void Service::reload(Config config) {
     auto next = make(std::move(config));
     std::lock_guard lock(mutex_);
     state_ = std::move(next);
+    board.clear();  // its hashes were made under the old secret
 }
 
 std::shared_ptr<const Service::State> Service::state() const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 
+#include "board_cache.h"
 #include "config.h"
 #include "http.h"
 #include "metrics.h"
@@ -61,6 +62,7 @@ class Service final : public Handler {
 
     Storage& storage;
     Metrics metrics;
+    BoardCache board;
 
   private:
     struct State {

@@ -33,6 +33,9 @@ class Database {
     virtual void rollback() = 0;
     // The connection is lost and must be replaced.
     virtual bool broken() const = 0;
+    // Only one connection can write at a time (SQLite): writers of this process take turns
+    // instead of waiting out the engine's busy time-out.
+    virtual bool singleWriter() const { return false; }
 };
 
 // "sqlite:PATH" or "postgresql://..." (also "postgres://..."); throws with the reason.

@@ -25,7 +25,7 @@ const std::vector<Migration>& migrations() {
                 PRIMARY KEY (game_id, uid, day)
             );
             -- The board reads a game's records in ranking order and stops at the limit.
-            CREATE INDEX scores_ranking ON scores (game_id, score DESC, received_at);
+            CREATE INDEX scores_ranking ON scores (game_id, score DESC, received_at, uid);
             CREATE TABLE server_secrets (
                 name TEXT PRIMARY KEY,
                 value TEXT NOT NULL

@@ -1,10 +1,14 @@
 // SQLite: the embedded default. WAL lets readers go on while one connection writes; with
 // synchronous=NORMAL a commit survives the server being killed at any moment (only a power
-// loss can take the last commits), which keeps a submission cheap.
+// loss can take the last commits), which keeps a submission cheap. Checkpoints run on a thread
+// of their own: done by the committing connection, they would stall every writer behind it.
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "storage/database.h"
 
@@ -12,6 +16,57 @@ namespace server {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10'000;
+constexpr auto kCheckpointEvery = std::chrono::milliseconds(100);
+
+// Copies the write-ahead log into the database file in the background, for every connection
+// of this process to one file.
+class Checkpointer {
+  public:
+    static std::shared_ptr<Checkpointer> of(const std::string& path) {
+        static std::mutex mutex;
+        static std::map<std::string, std::weak_ptr<Checkpointer>> all;
+        std::lock_guard lock(mutex);
+        auto c = all[path].lock();
+        if (!c) all[path] = c = std::make_shared<Checkpointer>(path);
+        return c;
+    }
+
+    explicit Checkpointer(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            return;  // the connections themselves report the problem
+        }
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        thread_ = std::thread([this] { run(); });
+    }
+
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+        if (db_)
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+
+  private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        while (!wake_.wait_for(lock, kCheckpointEvery, [&] { return stop_; }))
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+
+    sqlite3* db_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread thread_;
+};
 
 class SqliteDatabase final : public Database {
   public:
@@ -29,7 +84,12 @@ class SqliteDatabase final : public Database {
             throw DatabaseError("cannot open the SQLite database " + path + ": " + why);
         }
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+        // Pages come from a shared mapping and a larger cache instead of a read call each.
+        script(
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; "
+            "PRAGMA mmap_size=268435456; PRAGMA cache_size=-32000; PRAGMA wal_autocheckpoint=0; "
+            "PRAGMA journal_size_limit=67108864;");
+        checkpointer_ = Checkpointer::of(path);
     }
 
     ~SqliteDatabase() override {
@@ -98,10 +158,12 @@ class SqliteDatabase final : public Database {
         if (!sqlite3_get_autocommit(db_)) script("ROLLBACK");
     }
     bool broken() const override { return false; }
+    bool singleWriter() const override { return true; }
 
   private:
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> statements_;
+    std::shared_ptr<Checkpointer> checkpointer_;
 };
 
 }  // namespace

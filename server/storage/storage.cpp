@@ -140,12 +140,22 @@ auto Storage::with(F&& work) {
     }
 }
 
+template <class F>
+auto Storage::write(F&& work) {
+    std::unique_lock<std::mutex> turn(writing_, std::defer_lock);
+    if (singleWriter_) turn.lock();
+    return with(std::forward<F>(work));
+}
+
+namespace {
+std::vector<SqlValue> scoreValues(const ScoreRow& r) {
+    return {r.gameId,        r.uid,      r.day,        r.score,   r.name,        int64_t(r.icon),
+            int64_t(r.star), r.dateText, r.receivedAt, r.country, r.countryShort};
+}
+}  // namespace
+
 void Storage::saveScore(const ScoreRow& r) {
-    with([&](Database& db) {
-        db.run("save_score",
-               {r.gameId, r.uid, r.day, r.score, r.name, int64_t(r.icon), int64_t(r.star),
-                r.dateText, r.receivedAt, r.country, r.countryShort});
-    });
+    write([&](Database& db) { db.run("save_score", scoreValues(r)); });
 }
 
 std::vector<ScoreRow> Storage::ranking(const std::string& gameId, int64_t since, int64_t limit) {
@@ -162,14 +172,14 @@ int64_t Storage::recordCount() {
 }
 
 std::string Storage::secret(const std::string& name, const std::string& proposed) {
-    return with([&](Database& db) {
+    return write([&](Database& db) {
         db.run("put_secret", {name, proposed});
         return db.run("get_secret", {name}).at(0).at(0);
     });
 }
 
 void Storage::saveImpression(const Impression& i) {
-    with([&](Database& db) {
+    write([&](Database& db) {
         db.run("save_impression", {i.id, int64_t(i.network), i.format, i.uidHash, i.issuedAt});
     });
 }
@@ -188,14 +198,14 @@ std::optional<Impression> Storage::impression(const std::string& id, int64_t iss
 }
 
 void Storage::saveAdEvent(const AdEventRow& e) {
-    with([&](Database& db) {
+    write([&](Database& db) {
         db.run("save_ad_event", {e.id, e.impression, e.event, int64_t(e.network), e.format,
                                  e.uidHash, e.receivedAt});
     });
 }
 
 void Storage::saveEvents(const std::vector<EventRow>& rows) {
-    with([&](Database& db) {
+    write([&](Database& db) {
         db.begin();
         for (const EventRow& e : rows)
             db.run("save_event", {e.id, e.receivedAt, e.time, e.name, e.params});

@@ -55,7 +55,7 @@ class Storage {
     ~Storage();
 
     // Keeps the better of the stored and the new record of that device and day; an equal
-    // score keeps the earlier record.
+    // score keeps the earlier record. Returns once the record is committed.
     void saveScore(const ScoreRow& row);
     // Records of a game received at or after `since`, best first, the earlier of equal scores
     // first.
@@ -84,6 +84,8 @@ class Storage {
     void release(std::unique_ptr<Database> db);
     template <class F>
     auto with(F&& work);
+    template <class F>
+    auto write(F&& work);
 
     Connector connector_;
     size_t max_;
@@ -91,6 +93,8 @@ class Storage {
     std::mutex mutex_;
     std::condition_variable available_;
     std::vector<std::unique_ptr<Database>> idle_;
+    bool singleWriter_ = false;
+    std::mutex writing_;
 };
 
 // "sqlite:PATH" or "postgresql://...".

@@ -114,6 +114,20 @@ TEST_P(BoardTest, AtMostMaxRecordsAreSentTheBestOnes) {
     EXPECT_EQ(got[2][0], "30");
 }
 
+TEST_P(BoardTest, ACachedBoardIsAtMostItsAgeOld) {
+    auto config = testConfig();
+    config.boardCacheMs = 1000;
+    server().service().reload(config);
+    accepted({{"uid", "u1"}});
+    ASSERT_EQ(records("u1").size(), 1u);
+    accepted({{"uid", "u2"}});
+    EXPECT_EQ(records("u2").size(), 1u);  // the board read a moment ago
+    EXPECT_EQ(records("u2")[0][4].size(), 32u) << "u1's row is hashed for u2 as well";
+    server().service().shiftClock(std::chrono::milliseconds(1001));
+    EXPECT_EQ(records("u2").size(), 2u);
+    server().service().shiftClock(-std::chrono::milliseconds(1001));
+}
+
 TEST_P(BoardTest, EveryBadSubmissionIsRefusedNamingTheFieldAndNothingIsStored) {
     struct Case {
         std::pair<std::string, std::string> field;

@@ -105,6 +105,7 @@ std::string freshDatabase(Backend backend) {
 server::Config testConfig() {
     server::Config c;
     c.submissionsPerMinute = 1'000'000;
+    c.boardCacheMs = 0;    // every answer as stored; the cache has its own case
     c.uidHashSecret = "";  // the database's own, as on a first start
     for (size_t f = 0; f < c.houseAds.size(); ++f)
         for (int i = 1; i <= 2; ++i)
