@@ -109,7 +109,10 @@ TEST_F(SubmitSendTest, AnyAnswerWithoutAnErrorIsASuccess) {
                           {200, "", kSubmitted},
                           {200, "NA", kSubmitted},
                           {500, "Server Error", kTryLater},
-                          {404, "Not Found", kTryLater}};
+                          {404, "Not Found", kTryLater},
+                          // The leaderboard server's refusals are failures too.
+                          {400, "name: it contains \",\"", kTryLater},
+                          {429, "too many submissions; try again in 30 s", kTryLater}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.status) + " " + c.answer);
         restart();
