@@ -113,6 +113,8 @@ std::vector<ArtEntry> buildTable() {
     ui("scroll_thumb", 32,  96,  paintBar, {.index = 3});
     ui("lock",         64,  64,  paintLock);
     ui("glow",         128, 128, paintGlow);
+    ui("focus_ring",       256, 96,  paintFocusRing, {.index = 0});
+    ui("focus_ring_round", 128, 128, paintFocusRing, {.index = 1});
     ui("level-effect_off_1", 96, 96, paintLevelLocked);
     auto family = [&](const std::string& prefix, int first, int last, int w, int h, Painter p) {
         for (int i = first; i <= last; ++i) ui(prefix + std::to_string(i), w, h, p, {.index = i});

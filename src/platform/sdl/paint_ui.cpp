@@ -184,6 +184,28 @@ void paintLock(Canvas& c, const ArtArgs&) {
     c.rect(w / 2 - 2, w * 0.6f, 4, w * 0.14f, kInk);
 }
 
+void paintFocusRing(Canvas& c, const ArtArgs& a) {
+    // A bright band between two dark edges, seen on light panels and dark skies alike; index 1
+    // is round (round and square buttons), 0 a pill around wide ones.
+    const float w = c.w(), h = c.h(), band = std::min(w, h) * (a.index ? 0.07f : 0.1f);
+    const float r = a.index ? w / 2 : h / 2;
+    auto dist = [=](float x, float y) {
+        float qx = std::fabs(x - w / 2) - (w / 2 - r), qy = std::fabs(y - h / 2) - (h / 2 - r);
+        float out = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                    std::min(std::max(qx, qy), 0.0f) - r;
+        return out;  // negative inside the outer edge
+    };
+    auto bandOf = [&](float inset, float width, Color col) {
+        c.shape(
+            0, 0, w, h,
+            [=](float x, float y) { return std::fabs(dist(x, y) + inset + width / 2) - width / 2; },
+            col);
+    };
+    bandOf(1, band + 4, kInk);
+    bandOf(3, band, rgb(255, 214, 40));
+    bandOf(3, band * 0.35f, rgb(255, 250, 210));
+}
+
 void paintGlow(Canvas& c, const ArtArgs&) {
     c.glow(c.w() / 2, c.h() / 2, c.w() / 2, kWhite);
 }

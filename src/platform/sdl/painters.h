@@ -113,6 +113,7 @@ void paintBar(Canvas&,
               const ArtArgs&);  // index: 0 progress bg, 1 progress fg, 2 scroll bg, 3 thumb
 void paintLock(Canvas&, const ArtArgs&);
 void paintGlow(Canvas&, const ArtArgs&);
+void paintFocusRing(Canvas&, const ArtArgs&);  // index 0 a pill, 1 round
 void paintLevelButton(Canvas&, const ArtArgs&);
 void paintLevelLocked(Canvas&, const ArtArgs&);
 void paintLevelEffect(Canvas&, const ArtArgs&);
