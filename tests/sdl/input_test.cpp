@@ -365,7 +365,7 @@ TEST_F(InputMapping, GamepadButtonsAndSticksHoldTheirVirtualButtons) {
         pad(SDL_CONTROLLER_BUTTON_A, {"Jump", "Activate"}),
         pad(SDL_CONTROLLER_BUTTON_B, {}, true),
         pad(SDL_CONTROLLER_BUTTON_X, {"Fire"}),
-        pad(SDL_CONTROLLER_BUTTON_START, {"Submit", "Pause"}),
+        pad(SDL_CONTROLLER_BUTTON_START, {"Submit", "Pause", "Activate"}),
         pad(SDL_CONTROLLER_BUTTON_DPAD_UP, {"Up"}),
         pad(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {"Tab", "TabBack"}),
         pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {"Tab"}),

@@ -44,7 +44,7 @@ constexpr const char* kBackAction = "Back";
 
 struct PadButton {
     SDL_GameControllerButton pad;
-    const char* buttons[2];
+    const char* buttons[3];
     bool back;
 };
 constexpr PadButton kPadButtons[] = {
@@ -53,7 +53,7 @@ constexpr PadButton kPadButtons[] = {
     {SDL_CONTROLLER_BUTTON_BACK, {}, true},
     {SDL_CONTROLLER_BUTTON_X, {"Fire"}, false},
     {SDL_CONTROLLER_BUTTON_Y, {"Leaderboard"}, false},
-    {SDL_CONTROLLER_BUTTON_START, {"Submit", "Pause"}, false},
+    {SDL_CONTROLLER_BUTTON_START, {"Submit", "Pause", "Activate"}, false},
     {SDL_CONTROLLER_BUTTON_DPAD_UP, {"Up"}, false},
     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {"Down"}, false},
     {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {"Left"}, false},

@@ -9,8 +9,8 @@
 // - the fixed keys of the tables below: the arrows, Tab (Shift+Tab also "TabBack"), Enter and
 //   Space ("Activate"; Enter also "Submit"), Page Up and Down, L ("Leaderboard");
 // - the gamepad: A jumps and activates, B and Back go back, X and the right trigger fire,
-//   Start pauses and submits, Y is "Leaderboard", the D-pad and the left stick are the arrows,
-//   the shoulders Tab (the left one backwards);
+//   Start pauses, submits and presses, Y is "Leaderboard", the D-pad and the left stick are the
+//   arrows, the shoulders Tab (the left one backwards);
 // - while a text field has focus, typed text goes to the field, Backspace and the arrows are
 //   edit keys, Escape is the back key, and letters never jump;
 // - while the options page waits for a key to bind, the next key goes there and nowhere else;
