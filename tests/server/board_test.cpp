@@ -140,7 +140,8 @@ TEST_P(BoardTest, TheCountryComesFromTheOperatorsAddressRanges) {
         countries[r[4]] = {r[5], r[6]};
     EXPECT_EQ(countries["in-range"], (std::pair<std::string, std::string>{"Testland", "TL"}));
     for (const auto& r : records("elsewhere")) {
-        if (r[4] == "elsewhere") EXPECT_EQ(r[5] + r[6], "  ");  // one blank each
+        if (r[4] != "elsewhere") continue;
+        EXPECT_EQ(r[5] + r[6], "  ");  // one blank each
     }
 }
 
