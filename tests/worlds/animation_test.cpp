@@ -24,10 +24,10 @@ class Animations : public WorldTest {
         placeX(probe, kCamera - d);
         frames(1);
     }
-    void launchInPlay(W w) {
-        launchWorld(w);
+    void launchInPlay(W w, int level = 0) {
+        launchWorld(w, level);
         play();
-        placeX("Main Camera", kCamera);
+        placeView(kCamera);  // the character too: a camera lead would pull the camera back
     }
 };
 
@@ -56,8 +56,7 @@ class Window : public Animations, public ::testing::WithParamInterface<WindowCas
 
 TEST_P(Window, PlaysOnlyWhileTheCameraIsInsideAndTheRunIsInPlay) {
     const runner::AnimWindow& c = *GetParam().window;
-    ASSERT_EQ(c.onlyLevel, 0) << "a window of one level needs its level launched";
-    launchInPlay(GetParam().world);
+    launchInPlay(GetParam().world, c.onlyLevel);
     at(c.probe, 0.5f * (c.lo + c.hi));
     expectClips(true, "in the middle of the window");
     at(c.probe, c.lo);
