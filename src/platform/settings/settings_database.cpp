@@ -63,6 +63,24 @@ bool isDamage(int code) {
     return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
 }
 
+// The machine, not the file: a full disk, permissions, a lock, memory.
+bool isEnvironment(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_READONLY:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_NOMEM:
+        case SQLITE_PERM:
+        case SQLITE_INTERRUPT:
+        case SQLITE_PROTOCOL:
+            return true;
+    }
+    return false;
+}
+
 OpenFailure failure(sqlite3* db, int rc) {
     return {rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), isDamage(rc)};
 }
@@ -135,10 +153,88 @@ std::optional<OpenFailure> readRows(sqlite3* db, SettingsDatabase::Contents& out
     return std::nullopt;
 }
 
-std::optional<OpenFailure> ensureTable(sqlite3* db) {
+// SQLite's rules for the affinity of a declared column type.
+std::string affinity(std::string type) {
+    for (char& c : type)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    auto has = [&](const char* s) { return type.find(s) != std::string::npos; };
+    if (has("INT")) return "INTEGER";
+    if (has("CHAR") || has("CLOB") || has("TEXT")) return "TEXT";
+    if (type.empty() || has("BLOB")) return "BLOB";
+    if (has("REAL") || has("FLOA") || has("DOUB")) return "REAL";
+    return "NUMERIC";
+}
+
+// What is wrong with the shape of an existing settings table, in *wrong (empty when nothing):
+// the columns' keys and types, then a trial write that is rolled back, which finds what the
+// declarations do not show (no unique key, a NOT NULL column, a CHECK, a trigger).
+std::optional<OpenFailure> checkShape(sqlite3* db, std::string* wrong) {
+    Statement cols(db, "SELECT name, type, pk FROM pragma_table_info('settings')");
+    if (!cols.ok()) return failure(db, cols.rc());
+    int rc;
+    while ((rc = sqlite3_step(cols.get())) == SQLITE_ROW && wrong->empty()) {
+        std::string name = cols.text(0), type = affinity(cols.text(1));
+        int pk = sqlite3_column_int(cols.get(), 2);
+        if (name == "key" && (pk != 1 || type != "TEXT"))
+            *wrong = "the key column is not a text primary key";
+        else if (name == "value" && (pk != 0 || type != "BLOB"))
+            *wrong = "the value column converts values (type " + type + ")";
+        else if (name != "key" && name != "value")
+            *wrong = "an extra column '" + name + "'";
+    }
+    if (!wrong->empty()) return std::nullopt;
+    if (rc != SQLITE_DONE) return failure(db, rc);
+    if (int rc2 = sqlite3_exec(db, "SAVEPOINT shape", nullptr, nullptr, nullptr); rc2 != SQLITE_OK)
+        return failure(db, rc2);
+    Statement up(db, kUpsert);
+    rc = up.rc();
+    for (int i = 0; rc == SQLITE_OK && i < 2; ++i) {
+        sqlite3_bind_text(up.get(), 1, "\x01plimbo shape check", -1, SQLITE_STATIC);
+        if (i == 0)
+            sqlite3_bind_int(up.get(), 2, 1);
+        else
+            sqlite3_bind_text(up.get(), 2, "x", -1, SQLITE_STATIC);
+        rc = sqlite3_step(up.get()) == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
+        sqlite3_reset(up.get());
+    }
+    std::string why = rc == SQLITE_OK ? "" : sqlite3_errmsg(db);
+    sqlite3_exec(db, "ROLLBACK TO shape; RELEASE shape", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return std::nullopt;
+    if (isEnvironment(rc)) return OpenFailure{rc, why};
+    *wrong = why;
+    return std::nullopt;
+}
+
+// Copies every row into a table of the right shape, in one transaction.
+std::optional<OpenFailure> migrate(sqlite3* db) {
+    std::string sql = std::string("BEGIN IMMEDIATE;") +
+                      "CREATE TABLE settings_reshaped(key TEXT PRIMARY KEY NOT NULL, value) "
+                      "WITHOUT ROWID;"
+                      "INSERT OR REPLACE INTO settings_reshaped(key, value) "
+                      "SELECT key, value FROM settings WHERE key IS NOT NULL;"
+                      "DROP TABLE settings;"
+                      "ALTER TABLE settings_reshaped RENAME TO settings;"
+                      "COMMIT;";
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return std::nullopt;
+    auto bad = failure(db, rc);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    bad.damaged = bad.damaged || !isEnvironment(rc);
+    return bad;
+}
+
+std::optional<OpenFailure> ensureTable(sqlite3* db, const fs::path& file) {
     bool has = false;
     if (auto bad = hasTable(db, &has)) return bad;
-    if (has) return std::nullopt;
+    if (has) {
+        std::string wrong;
+        if (auto bad = checkShape(db, &wrong)) return bad;
+        if (wrong.empty()) return std::nullopt;
+        if (auto bad = migrate(db)) return bad;
+        log::warn("settings: the table in ", file, " had another shape (", wrong,
+                  "); its values were copied into a table of the right shape");
+        return std::nullopt;
+    }
     int rc = sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? std::nullopt : std::optional(failure(db, rc));
 }
@@ -193,7 +289,7 @@ std::optional<OpenFailure> connect(const fs::path& file, Mode mode, sqlite3** ou
             // NORMAL: a commit survives the process being killed; only power loss can undo the
             // last ones, and it leaves the file consistent.
             rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-            bad = rc == SQLITE_OK ? ensureTable(db) : failure(db, rc);
+            bad = rc == SQLITE_OK ? ensureTable(db, file) : failure(db, rc);
         }
     }
     if (bad) {

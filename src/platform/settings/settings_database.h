@@ -6,6 +6,8 @@
 // What open does with a file that is not fine:
 // - not a database, failing its integrity check, or a "settings" table without key and value
 //   columns: moved aside, and a fresh file takes its place;
+// - a "settings" table of another shape (no primary key, a column that refuses our rows, a
+//   type that would convert values): its values are copied into a table of the right shape;
 // - a file that cannot be written now (full disk, read-only folder, a lock, I/O errors): kept
 //   as it is and read without writing; saving is tried again as the game goes on;
 // - a file that cannot even be read: kept as it is, and nothing is written to it this session.
