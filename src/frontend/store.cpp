@@ -6,6 +6,11 @@
 int store::coin = 0;
 int store::heart = 0;
 
+int store::storedCount(const engine::Settings& prefs, std::string_view key) {
+    int v = prefs.getInt(key);
+    return v < 0 ? 0 : v;
+}
+
 void store::awake() {
     engine().dontDestroyOnLoad(&gameObject());
 }
@@ -17,8 +22,8 @@ void store::start() {
         prefs.setInt("Total_Coins", coin);
         prefs.setInt("Total_Hearts", heart);
     }
-    coin = prefs.getInt("Total_Coins");
-    heart = prefs.getInt("Total_Hearts");
+    coin = storedCount(prefs, "Total_Coins");
+    heart = storedCount(prefs, "Total_Hearts");
 }
 
 void store::update() {

@@ -5,6 +5,7 @@
 #include "frontend/SoundHandler.h"
 #include "frontend/store.h"
 #include "platform/core/engine.h"
+#include "platform/core/saturate.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/controller_hit.h"
 #include "platform/physics/rigidbody.h"
@@ -79,12 +80,12 @@ void RunnerCore::collectPowerUp(GameObject& other) {
         gunPower = true;
         SoundHandler::istookPower = true;
         show(sprite_btn_Fire, true);
-        store::coin += kCoinsPerObstacle;
+        store::coin = engine::saturatingAdd(store::coin, kCoinsPerObstacle);
     }
     if (other.compareTag("heart")) {
         SoundHandler::isHeartPower = true;
         other.setActive(false);
-        store::heart += 1;
+        store::heart = engine::saturatingAdd(store::heart, 1);
     }
 }
 
@@ -106,7 +107,7 @@ void RunnerCore::defeat(GameObject& o) {
     Vec3 lp = o.transform().localPosition();
     o.transform().setLocalPosition(
         {lp.x, lp.y - def_.defeat.lower, def_.defeat.zeroZ ? 0.0f : lp.z});
-    store::coin += kCoinsPerObstacle;
+    store::coin = engine::saturatingAdd(store::coin, kCoinsPerObstacle);
 }
 
 void RunnerCore::starKill(GameObject& o, bool squash) {
@@ -118,7 +119,7 @@ void RunnerCore::starKill(GameObject& o, bool squash) {
         o.transform().setLocalScale(
             {cs.x + def_.defeat.squash.x, cs.y, cs.z + def_.defeat.squash.y});
     }
-    store::coin += kCoinsPerObstacle;
+    store::coin = engine::saturatingAdd(store::coin, kCoinsPerObstacle);
 }
 
 void RunnerCore::onGoal() {
