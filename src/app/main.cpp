@@ -13,6 +13,7 @@
 #include "app/window_run.h"
 #include "platform/core/config.h"
 #include "platform/core/log.h"
+#include "platform/settings/instance_lock.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
                   << "\n";
         return 0;
     }
+    engine::holdDataDirOrExit(app::dataDir(options));
     // A screenshot needs the renderer, which draws offscreen when there is no display.
     if (!options.headless || !options.screenshot.empty()) return app::runWindowed(options);
     try {
