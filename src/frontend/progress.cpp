@@ -1,6 +1,5 @@
 #include "frontend/progress.h"
 
-#include <set>
 #include <string>
 
 #include "platform/core/log.h"
@@ -13,8 +12,9 @@ std::optional<std::vector<int>> readLevelArray(const engine::Settings& prefs) {
     auto levels = engine::getIntArray(prefs, "LevelArray");
     if (!levels) return std::nullopt;
     if (levels->size() != size_t(kLevels)) {
-        static std::set<size_t> reported;
-        if (reported.insert(levels->size()).second)
+        // Said once per stored value, by the store that holds it: no hidden static that a reset
+        // of the process state would miss.
+        if (prefs.firstReport("LevelArray"))
             engine::log::warn("stored \"LevelArray\" has ", levels->size(), " elements instead of ",
                               kLevels, "; it is read as missing");
         return std::nullopt;
