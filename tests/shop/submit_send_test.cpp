@@ -7,14 +7,23 @@
 #include "platform/core/log.h"
 #include "platform/ui/widgets.h"
 #include "shop_fixture.h"
-#include "test_server.h"
+#include "support/http_server.h"
 
 using namespace shoptest;
+using support::HttpServer;
 
 namespace {
 
 constexpr const char* kTryLater = "Please try after sometime...";
 constexpr const char* kSubmitted = "Submit Score Successfully!!!";
+
+// The maker's leaderboard server as the panel meets it: POST /savescore.aspx answered with a
+// chosen status and text.
+struct ScoreServer : HttpServer {
+    explicit ScoreServer(int status = 200, std::string answer = "1") {
+        HttpServer::answer("POST", "/savescore.aspx", status, std::move(answer));
+    }
+};
 
 class SubmitSendTest : public ShopTest {
   protected:
@@ -117,7 +126,7 @@ TEST_F(SubmitSendTest, AnyAnswerWithoutAnErrorIsASuccess) {
 }
 
 TEST_F(SubmitSendTest, AServerThatIsDownGetsTheTryLaterNotice) {
-    openPanel(closedServer(), 900, "Ann");
+    openPanel(support::closedBase(), 900, "Ann");
     press("SubmitButton");
     ASSERT_TRUE(runUntil([&] { return finished(); }));
     EXPECT_EQ(text("NoticeBoardText"), kTryLater);

@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "support/engine_fixture.h"
 
 #include <unistd.h>
 

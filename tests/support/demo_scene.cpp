@@ -1,4 +1,4 @@
-#include "demo_scene.h"
+#include "support/demo_scene.h"
 
 #include <cmath>
 

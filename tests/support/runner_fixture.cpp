@@ -1,4 +1,4 @@
-#include "runner_fixture.h"
+#include "support/runner_fixture.h"
 
 #include <stdlib.h>
 
@@ -220,6 +220,7 @@ void RunnerTest::launchScene(const std::string& name, int level) {
     o.headless = true;
     o.dataDir = data_;
     if (level) o.level = level;
+    o.seed = seed;  // the same draws in every run, whatever ran before in the process
     game_.reset();
     game_ = std::make_unique<app::Game>(o);
     game_->start(name);
@@ -332,7 +333,7 @@ int RunnerTest::countNamed(const std::string& name) {
 bool RunnerTest::requested(bool flag, const std::string& clip) {
     if (flag) return true;
     for (auto& s : e().diagnostics().soundList())
-        if (s["clip"] == clip) return true;
+        if (s.clip == clip) return true;
     return false;
 }
 

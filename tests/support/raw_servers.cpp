@@ -1,7 +1,8 @@
-#include "local_servers.h"
+#include "support/raw_servers.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
@@ -12,7 +13,7 @@
 #include <chrono>
 #include <stdexcept>
 
-namespace nettest {
+namespace support {
 namespace {
 
 using namespace std::chrono_literals;
@@ -67,51 +68,6 @@ bool sleepUnlessStopping(const std::atomic<bool>& stopping, std::chrono::millise
 }
 
 }  // namespace
-
-std::string patternText(size_t size) {
-    std::string s(size, ' ');
-    for (size_t i = 0; i < size; ++i)
-        s[i] = char('a' + (i * 7 + i / 26) % 26);
-    return s;
-}
-
-LocalServer::LocalServer() {
-    server_.set_keep_alive_timeout(1);  // a stopping server waits no longer for idle clients
-    server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
-        std::lock_guard lock(mutex_);
-        received_.push_back({req.method, req.path, req.get_header_value("Content-Type"), req.body});
-    });
-    server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("hello", "text/plain");
-    });
-    server_.Get("/text", [](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(patternText(std::stoul(req.get_param_value("size"))), "text/plain");
-    });
-    server_.Get("/status", [](const httplib::Request& req, httplib::Response& res) {
-        res.status = std::stoi(req.get_param_value("code"));
-        res.set_content("status " + req.get_param_value("code"), "text/plain");
-    });
-    server_.Post("/form", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("thanks", "text/plain");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    waitRunning(server_);
-}
-
-LocalServer::~LocalServer() {
-    server_.stop();
-    thread_.join();
-}
-
-std::string LocalServer::url(const std::string& path) const {
-    return base("http", port_, path);
-}
-
-std::vector<Received> LocalServer::received() const {
-    std::lock_guard lock(mutex_);
-    return received_;
-}
 
 RawServer::RawServer(Session session) {
     listenFd_ = boundSocket(port_);
@@ -223,10 +179,4 @@ std::string UntrustedTlsServer::url(const std::string& path) const {
     return base("https", port_, path);
 }
 
-int closedPort() {
-    int port = 0;
-    ::close(boundSocket(port));
-    return port;
-}
-
-}  // namespace nettest
+}  // namespace support

@@ -97,6 +97,8 @@ class RunnerTest : public ::testing::Test {
     bool requested(bool flag, const std::string& clip);
 
     json scene = baseScene();
+    // The random source's seed at launch.
+    uint64_t seed = 1;
     // launch() then starts on the shipped "1stScene" instead of `scene`.
     bool shippedScene = false;
 

@@ -1,45 +1,20 @@
 #pragma once
-// Servers on 127.0.0.1 for the HTTP client's tests: a well-behaved one (cpp-httplib) that keeps
-// what it received, raw-socket ones that misbehave, and a TLS one whose certificate nobody
-// trusts.
-
-#include <httplib.h>
+// Servers on 127.0.0.1 that misbehave, for the HTTP client's failures: raw-socket ones that
+// stall or trickle, a listener whose queue is full, and a TLS one whose certificate nobody trusts.
+// The well-behaved server is support::HttpServer (http_server.h).
 
 #include <atomic>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-namespace nettest {
+namespace httplib {
+class SSLServer;
+}
 
-struct Received {
-    std::string method;
-    std::string path;
-    std::string contentType;
-    std::string body;
-};
-
-// GET /hello -> "hello"; GET /text?size=N -> N bytes of a known pattern; GET /status?code=N ->
-// that status with body "status N"; POST /form -> "thanks". Every request is kept.
-class LocalServer {
-  public:
-    LocalServer();
-    ~LocalServer();
-    std::string url(const std::string& path) const;
-    std::vector<Received> received() const;
-
-  private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    mutable std::mutex mutex_;
-    std::vector<Received> received_;
-};
-
-// The text /text?size=N serves.
-std::string patternText(size_t size);
+namespace support {
 
 // Listens on 127.0.0.1 and runs session on a thread of its own for each connection it accepts.
 // A session returns when stopping becomes true (the server's destructor).
@@ -89,7 +64,4 @@ class UntrustedTlsServer {
     std::thread thread_;
 };
 
-// A port on 127.0.0.1 where nothing listens.
-int closedPort();
-
-}  // namespace nettest
+}  // namespace support

@@ -14,16 +14,17 @@
 
 #include "platform/physics/collision_flags.h"
 #include "runner/RunnerCore.h"
-#include "runner_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace worldtest {
 
 using runnertest::json;
 using runnertest::kStandY;
 
-enum class WorldId { Snow, Rain, Night, Beach };
+enum class WorldId { Snow, Rain, Night, Beach, Base };
 
-// What the tests need to know of a world's scene: its names as the game has them.
+// What the tests need to know of a world's scene: its names as the game has them (from the
+// game's table of worlds and the world's WorldDef).
 struct WorldInfo {
     WorldId id;
     const char* label;   // "Snow"
