@@ -52,5 +52,6 @@ Image paintOne(const ArtEntry& entry);
 
 // Font for the few pictures that carry words or numbers (button faces, level numbers).
 void setArtFontDirectory(std::filesystem::path dir);
+std::vector<std::filesystem::path> artFontFiles();
 
 }  // namespace engine::sdl
