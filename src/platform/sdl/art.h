@@ -32,7 +32,7 @@ struct ArtEntry {
     int width = 0, height = 0;
     Painter paint = nullptr;
     ArtArgs args{};
-    bool tiles = false;  // drawn repeated (tiling above 1): padding wraps around
+    bool tiles = false;  // drawn repeated side by side (tiling above 1): padding wraps round
 };
 
 const std::vector<ArtEntry>& artTable();

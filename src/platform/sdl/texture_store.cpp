@@ -50,12 +50,14 @@ uint32_t packed(Rgba p) {
     return uint32_t(p.a) << 24 | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | uint32_t(p.b);
 }
 
-// The padding around a picture repeats its edge (or wraps round, for pictures that tile), so
-// filtering at its border never picks up a neighbour.
+// The padding around a picture repeats its edge, so filtering at its border never picks up a
+// neighbour. A picture drawn repeated side by side wraps round left and right instead, so its
+// copies join without a seam; up and down it still repeats its edge (nothing is repeated that
+// way, and its bottom row must not bleed into its top edge: a dark line across the sky).
 void copyPadded(uint8_t* pixels, int pitch, const Image& img, int x0, int y0, int pad, bool wrap) {
     const int w = img.width, h = img.height;
     for (int y = -pad; y < h + pad; ++y) {
-        int sy = wrap ? (y + h) % h : std::clamp(y, 0, h - 1);
+        int sy = std::clamp(y, 0, h - 1);
         const Rgba* src = &img.pixels[size_t(sy) * size_t(w)];
         auto* dst = reinterpret_cast<uint32_t*>(pixels + ptrdiff_t(y0 + y) * pitch) + x0;
         for (int x = 0; x < w; ++x)
