@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/script_ads.h"
+
 #include <charconv>
 #include <stdexcept>
 
@@ -75,7 +77,7 @@ Options parseOptions(const std::vector<std::string>& args) {
 }
 
 std::string usage() {
-    return R"(Usage: plimbo [OPTIONS]
+    return std::string(R"(Usage: plimbo [OPTIONS]
 
 Plimbo, a side-scrolling runner. With no options it opens a window at the boot scene.
 
@@ -131,13 +133,15 @@ the script with exit status 1 and a message naming the line.
   screen W H               set the screen size in pixels
   type OBJECT TEXT         type TEXT into that text field
   autoplay on|off          the autoplayer takes over the inputs from the next frame
-  dump [FILE]              write the state as JSON (stdout without FILE)
+)") + kAdsCommandsHelp +
+           R"(  dump [FILE]              write the state as JSON (stdout without FILE)
   expect PATH OP VALUE     compare a value of the state with a JSON value; OP is
                            ==, !=, <, <=, >, >= or ~= (numbers within 0.001);
                            a missing key compares equal to null.
   until S PATH OP VALUE    run frames until the comparison holds, at most S seconds
                            PATH: scene, frame, objects["replayPage"].active,
-                           statics["Main.LevelArray"][11], settings.Total_Coins
+                           statics["Main.LevelArray"][11], settings.Total_Coins,
+                           ads.engine.fulladPriority, ads.screen.fullscreen
 )";
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/autoplay.h"
 #include "app/game.h"
+#include "app/script_ads.h"
 #include "app/state.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_loader.h"
@@ -339,6 +340,11 @@ void ScriptDriver::execute(const std::string& rawLine, std::ostream& out) {
             }
             game_.frame();
         }
+    } else if (cmd == "ads") {
+        std::vector<std::string> words;
+        while (!w.done())
+            words.push_back(w.next("word"));
+        runAdsCommand(game_, words);
     } else {
         fail("unknown command \"" + cmd + "\"");
     }

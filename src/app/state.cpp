@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "ads/ads.h"
+
 #include "platform/core/engine.h"
 #include "platform/core/statics.h"
 #include "platform/render/sprite_renderer.h"
@@ -31,6 +33,7 @@ json section(engine::Engine& e, const std::string& name, bool& ok) {
     if (name == "settings") return settingsState(e);
     if (name == "sounds") return e.diagnostics().sounds();
     if (name == "calls") return e.diagnostics().calls();
+    if (name == "ads") return ads::state(e);
     ok = false;
     return nullptr;
 }
@@ -140,7 +143,7 @@ json dumpState(engine::Engine& e) {
         objects[key] = objectState(*o);
     }
     out["objects"] = std::move(objects);
-    for (const char* k : {"statics", "settings", "sounds", "calls"})
+    for (const char* k : {"statics", "settings", "sounds", "calls", "ads"})
         out[k] = section(e, k, ok);
     return out;
 }

@@ -73,6 +73,11 @@ class Frontend {
     AudioOutput* audio() { return audio_.get(); }
 
     void setTextFieldFocus(bool focused) { input_.setTextFieldFocus(focused); }
+    // Sees every event first; an event it returns true for never reaches the game (an ad on
+    // screen takes its clicks and keys).
+    void setEventFilter(std::function<bool(const SDL_Event&)> filter) {
+        filter_ = std::move(filter);
+    }
     void toggleFullscreen() { window_->toggleFullscreen(); }
 
     Window& window() { return *window_; }
@@ -93,6 +98,7 @@ class Frontend {
     FrameClock clock_;
     double artMs_ = 0;
     bool ownsEvents_ = false;
+    std::function<bool(const SDL_Event&)> filter_;
 };
 
 }  // namespace engine::sdl
