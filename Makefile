@@ -9,7 +9,7 @@ PACKAGES := cmake make g++ pkg-config \
 	libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core \
 	libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libpng-dev \
-	clang-format
+	clang-format python3
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -30,8 +30,10 @@ deps:
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
 	fi
 
+# make test builds with warnings as errors (WERROR=ON); other targets keep what the build
+# directory has.
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(if $(WERROR),-DPLIMBO_WERROR=$(WERROR)) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -39,6 +41,7 @@ build: configure
 play: build
 	./$(BUILD_DIR)/plimbo $(ARGS)
 
+test: WERROR = ON
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 

@@ -8,6 +8,7 @@
 #include "ads/VideoAdCalling.h"
 #include "platform/core/registry.h"
 #include "platform/core/statics.h"
+#include "state/AdEngine.h"
 
 namespace ads {
 namespace {
@@ -37,6 +38,16 @@ void registerTypes() {
     s.add("AdEngine.net1RewardedReady", &AdEngine::net1RewardedReady);
     s.add("AdsManager.isInitializeAds", &AdsManager::isInitializeAds);
     s.add("VideoAdCalling.is_reward_btn", &VideoAdCalling::is_reward_btn);
+    // The game folders ask through state/; a request before the engine exists is skipped.
+    auto on = [](void (AdEngine::*fn)()) {
+        return [fn] {
+            if (AdEngine::_instance) (AdEngine::_instance->*fn)();
+        };
+    };
+    state::AdEngine::connect({.fullAd = on(&AdEngine::fullAd),
+                              .videoAd = on(&AdEngine::videoAd),
+                              .HideAds = on(&AdEngine::HideAds),
+                              .UnHideAds = on(&AdEngine::UnHideAds)});
     s.addReset([] {
         for (auto* e : {&AdEngine::OnLoadingAd, &AdEngine::OnAdLoaded, &AdEngine::OnSorryPrompt,
                         &AdEngine::OnInterLoadingAd, &AdEngine::OnInterAdLoaded})

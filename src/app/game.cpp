@@ -24,6 +24,7 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/ui_system.h"
 #include "runner/runner.h"
+#include "state/state.h"
 #include "worlds/worlds.h"
 
 namespace app {
@@ -67,6 +68,7 @@ void registerEverything() {
     engine::registerPhysicsComponents();
     engine::registerAnimComponents();
     engine::registerAudioComponents();
+    state::registerStatics();
     frontend::registerTypes();
     runner::registerTypes();
     worlds::registerTypes();

@@ -1,7 +1,7 @@
 // plimbo: the game, in a window or headless.
 
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,18 +15,6 @@
 #include "platform/core/log.h"
 
 namespace {
-
-// A script whose first command loads a scene starts there instead of at the start scene.
-bool scriptStartsWithScene(const std::string& file) {
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        size_t a = line.find_first_not_of(" \t\r");
-        if (a == std::string::npos || line[a] == '#') continue;
-        return line.compare(a, 6, "scene ") == 0;
-    }
-    return false;
-}
 
 // --autoplay and --map: play the level to its goal, print the outcome as one JSON line.
 int runAutoplay(app::Game& game) {
@@ -49,10 +37,6 @@ int runAutoplay(app::Game& game) {
 int runHeadless(app::Game& game) {
     const auto& o = game.options();
     if (o.autoplay || !o.map.empty()) return runAutoplay(game);
-    if (!o.script.empty()) {
-        app::ScriptDriver driver(game);
-        return driver.run(o.script, std::cout, std::cerr);
-    }
     for (int64_t i = 0; !o.frames || i < *o.frames; ++i) {
         if (game.engine().quitRequested()) break;
         game.frame();
@@ -82,14 +66,19 @@ int main(int argc, char** argv) {
     }
     // A screenshot needs the renderer, which draws offscreen when there is no display.
     if (!options.headless || !options.screenshot.empty()) return app::runWindowed(options);
+    // The whole script is checked before the game starts.
+    std::optional<app::Script> script;
+    if (!options.script.empty() && !(script = app::loadScript(options.script, std::cerr))) return 1;
     try {
         app::Game game(options);
-        bool skipStart = !options.script.empty() && options.scene.empty() &&
-                         scriptStartsWithScene(options.script);
+        // A script whose first command loads a scene starts there instead of at the start scene.
+        bool skipStart = script && options.scene.empty() && !script->commands.empty() &&
+                         std::string_view(script->commands.front().row->name) == "scene";
         if (skipStart)
             game.makePersistentObjects();
         else
             game.start(game.startScene());
+        if (script) return app::ScriptDriver(game).run(*script, std::cout, std::cerr);
         return runHeadless(game);
     } catch (const engine::SceneError& e) {
         engine::log::error(e.what());

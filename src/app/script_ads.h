@@ -1,19 +1,21 @@
 #pragma once
 // The script driver's `ads` commands: they settle the desktop ad networks' requests, act for
 // the player on the ad on screen and hand configuration answers to the ad engine, so that a
-// script can play out every walk of the mediation.
-
-#include <string>
-#include <vector>
+// script can play out every walk of the mediation. Their rows are in the command table.
 
 namespace app {
 
-class Game;
+struct ScriptContext;
+struct ScriptCommand;
 
-// words: the command's words after "ads". Throws std::runtime_error naming what is wrong.
-void runAdsCommand(Game& game, const std::vector<std::string>& words);
-
-// The commands' lines for --help.
-extern const char* const kAdsCommandsHelp;
+void adsSettle(ScriptContext& c, const ScriptCommand& cmd);  // ads 1|3 FORMAT fill|fail|never [S]
+void adsSource(ScriptContext& c, const ScriptCommand& cmd);  // ads source server|script
+void adsInit(ScriptContext& c, const ScriptCommand& cmd);    // ads init ok|fail
+void adsFinish(ScriptContext& c, const ScriptCommand& cmd);
+void adsSkip(ScriptContext& c, const ScriptCommand& cmd);
+void adsClose(ScriptContext& c, const ScriptCommand& cmd);
+void adsClick(ScriptContext& c, const ScriptCommand& cmd);   // ads click [banner]
+void adsConfig(ScriptContext& c, const ScriptCommand& cmd);  // ads config banner|inter|reward TEXT
+void adsProbe(ScriptContext& c, const ScriptCommand& cmd);   // ads probe TEXT
 
 }  // namespace app

@@ -94,22 +94,6 @@ void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActiv
         if (clicked) host.closeInterstitial();
         return;
     }
-    if (s.leaderboardShown) {
-        o.fillRect({0, 0, w, h}, {0, 0, 0, 0.7f});
-        engine::Rect card{w / 2 - 300 * u, 80 * u, 600 * u, h - 160 * u};
-        o.drawTexture(card, "panel_bg");
-        o.drawText({card.x, card.y + 20 * u, card.width, 60 * u}, "Best scores", 44 * u, ink);
-        float y = card.y + 100 * u;
-        for (auto& entry : s.leaderboard) {
-            o.drawText({card.x + 40 * u, y, card.width - 80 * u, 44 * u},
-                       entry.player + "  -  " + entry.board + ": " + std::to_string(entry.score),
-                       30 * u, ink, engine::sdl::TextAlign::Left);
-            y += 50 * u;
-        }
-        o.drawText({card.x, card.y + card.height - 60 * u, card.width, 40 * u}, "Tap to close",
-                   26 * u, ink);
-        if (clicked) host.closeLeaderboards();
-    }
     if (!s.notice.empty()) {
         engine::Rect r{w / 2 - 420 * u, h - 200 * u, 840 * u, 110 * u};
         o.fillRect(r, {0, 0, 0, 0.75f});

@@ -3,9 +3,6 @@
 #include "platform/core/engine.h"
 #include "platform/settings/settings.h"
 
-int store::coin = 0;
-int store::heart = 0;
-
 void store::awake() {
     engine().dontDestroyOnLoad(&gameObject());
 }

@@ -4,12 +4,10 @@
 // the static. One holder lives from its first scene to the end of the process.
 
 #include "platform/core/component.h"
+#include "state/store.h"
 
-class store : public engine::Behaviour {
+class store : public engine::Behaviour, public state::store {
   public:
-    static int coin;
-    static int heart;
-
     void awake() override;
     void start() override;
     void update() override;

@@ -4,11 +4,12 @@
 #include "../core/fixture.h"
 #include "frontend/Main.h"
 #include "frontend/frontend.h"
-#include "frontend/progress.h"
 #include "frontend/store.h"
 #include "platform/core/statics.h"
 #include "platform/settings/int_array.h"
 #include "platform/settings/settings.h"
+#include "state/progress.h"
+#include "state/state.h"
 
 using namespace coretest;
 
@@ -17,6 +18,7 @@ class ProgressTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
+        state::registerStatics();
         frontend::registerTypes();
         engine::Statics::instance().resetAll();
         data.scene("s", R"([{"name": "holder", "components": [{"type": "store"}]}])");

@@ -11,6 +11,7 @@
 #include "platform/core/keep_alive.h"
 #include "platform/core/statics.h"
 #include "platform/settings/settings.h"
+#include "state/state.h"
 
 using namespace coretest;
 
@@ -25,6 +26,7 @@ class SoundBoard : public EngineTest {
         EngineTest::SetUp();
         engine::registerCoreComponents();
         engine::registerAudioComponents();
+        state::registerStatics();
         frontend::registerTypes();
         engine::Statics::instance().resetAll();
         data.scene("Boot", kBoard);

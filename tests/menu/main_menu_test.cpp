@@ -13,7 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/widgets.h"
-#include "runner/moveCharacter.h"
+#include "worlds/moveCharacter.h"
 
 namespace {
 using json = nlohmann::json;
@@ -315,7 +315,8 @@ TEST_F(MainMenuTest, TheLeaderboardButtonSignsInFirstWhenSignedOut) {
     EXPECT_TRUE(calls("onShowLeaderboardsRequested").empty());
     press("btn_Winner");  // signed in by the first press
     EXPECT_EQ(calls("onShowLeaderboardsRequested").size(), 1u);
-    EXPECT_TRUE(activity.screen().leaderboardShown);
+    frames(1);
+    EXPECT_EQ(eng().activeScene(), "LeaderBoard");
 }
 
 TEST_F(MainMenuTest, StartSendsTheBestScoreAndKeepsTheScreenOn) {

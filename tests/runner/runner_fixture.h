@@ -18,7 +18,7 @@
 #include "app/game.h"
 #include "platform/core/engine.h"
 #include "platform/physics/character_controller.h"
-#include "runner/moveCharacter.h"
+#include "worlds/moveCharacter.h"
 
 namespace runnertest {
 

@@ -131,6 +131,28 @@ TEST_F(InputMapping, JumpKeysAndTheBackKey) {
     }
 }
 
+TEST_F(InputMapping, PageKeysAreVirtualButtonsOfTheirOwnOutsideTextFields) {
+    struct Case {
+        SDL_Keycode key;
+        const char* button;
+    };
+    const Case cases[] = {{SDLK_LEFT, "Left"},       {SDLK_RIGHT, "Right"},
+                          {SDLK_TAB, "Tab"},         {SDLK_RETURN, "Submit"},
+                          {SDLK_KP_ENTER, "Submit"}, {SDLK_l, "Leaderboard"}};
+    for (const Case& c : cases) {
+        send(keyEvent(c.key, true));
+        EXPECT_TRUE(next().buttonDown(c.button)) << SDL_GetKeyName(c.key);
+        send(keyEvent(c.key, true, 0, true));  // a held key's repeat is no new press
+        EXPECT_FALSE(next().buttonDown(c.button)) << SDL_GetKeyName(c.key);
+        send(keyEvent(c.key, false));
+        EXPECT_TRUE(next().buttonUp(c.button)) << SDL_GetKeyName(c.key);
+    }
+    mapper.setTextFieldFocus(true);  // there they edit the text instead
+    sendAll({keyEvent(SDLK_LEFT, true), keyEvent(SDLK_l, true)});
+    EXPECT_FALSE(next().buttonDown("Left"));
+    EXPECT_FALSE(eng->input().buttonDown("Leaderboard"));
+}
+
 TEST_F(InputMapping, JumpStaysHeldWhileAnyOfItsKeysIsDownAndRepeatsDoNothing) {
     sendAll({keyEvent(SDLK_SPACE, true), keyEvent(SDLK_w, true)});
     EXPECT_TRUE(next().buttonDown("Jump"));

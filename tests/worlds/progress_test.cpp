@@ -2,7 +2,7 @@
 // panel and the replay page), continuing for two hearts, reaching the goal (the unlock), and
 // where each button of the pages leads.
 
-#include "frontend/progress.h"
+#include "state/progress.h"
 #include "frontend/Main.h"
 #include "frontend/SoundHandler.h"
 #include "frontend/store.h"

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "platform/core/statics.h"
-#include "runner/RunStates.h"
-#include "runner/currentWorld.h"
+#include "state/calls.h"
+#include "state/worlds.h"
 #include "world_fixture.h"
 
 namespace worldtest {
@@ -31,27 +31,29 @@ TEST_P(StartUp, RunStateMotionStateAndSwipeAreTheWorldsOwnStatics) {
     auto& statics = engine::Statics::instance();
     EXPECT_EQ(statics.get(me + ".gamestate"), RC::PAUSE);
     // Every other runner's state is untouched by this scene's start.
-    for (auto& s : runner::runStates())
-        EXPECT_TRUE(s.world == me || s.state->gamestate == 0) << s.world << ".gamestate";
+    for (auto& s : state::worlds())
+        EXPECT_TRUE(s.runner == me || s.run->gamestate == 0) << s.runner << ".gamestate";
 
     statics.set(me + ".playerState", RC::HIGHER_JUMP);
     EXPECT_EQ(rc().playerState, RC::HIGHER_JUMP);
-    for (auto& s : runner::runStates())
-        EXPECT_TRUE(s.world == me || s.state->playerState == 0) << s.world << ".playerState";
+    for (auto& s : state::worlds())
+        EXPECT_TRUE(s.runner == me || s.run->playerState == 0) << s.runner << ".playerState";
 
     play();
     drive("swipe 3 40");
     EXPECT_EQ(statics.get(me + ".DifferencePosition"), json({3.0, 40.0}));
-    for (auto& s : runner::runStates())
-        EXPECT_TRUE(s.world == me || s.state->DifferencePosition.y == 0)
-            << s.world << ".DifferencePosition";
+    for (auto& s : state::worlds())
+        EXPECT_TRUE(s.runner == me || s.run->DifferencePosition.y == 0)
+            << s.runner << ".DifferencePosition";
 }
 
 TEST_P(StartUp, OtherComponentsReachThisRunnerByTheLevel) {
     const WorldInfo& w = worldInfo(GetParam());
     for (int level = w.firstLevel; level <= w.lastLevel; ++level) {
         launchWorld(GetParam(), level);
-        EXPECT_EQ(runner::currentWorld(e()), &rc()) << "level " << level;
+        rc().gamestate = RC::PLAY;
+        EXPECT_TRUE(state::callCurrentWorld(e(), "SetSubmitScore_Off")) << "level " << level;
+        EXPECT_EQ(rc().gamestate, RC::PAUSE) << "level " << level;
     }
 }
 
@@ -285,8 +287,8 @@ TEST_P(CoinSpin, TurnsWhileThisRunnersRunIsInPlayThoughItsSceneIsGone) {
                {{"objects", json::array({{{"prefab", "Coin"}, {"position", {0, 0, 0}}}})}});
     launchScene("Coins");
     auto& statics = engine::Statics::instance();
-    for (auto& s : runner::runStates())
-        statics.set(s.world + ".gamestate", RC::PAUSE);
+    for (auto& s : state::worlds())
+        statics.set(s.runner + ".gamestate", RC::PAUSE);
     EXPECT_EQ(turn(), 0) << "every run paused";
     statics.set(std::string(GetParam()) + ".gamestate", RC::PLAY);
     EXPECT_NEAR(turn(), 2.3 / 60 * 180 / 3.14159265, 1e-3)

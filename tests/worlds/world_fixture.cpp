@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
-#include "frontend/progress.h"
 #include "platform/anim/animation.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/controller_hit.h"
 #include "platform/settings/settings.h"
+#include "state/progress.h"
 
 namespace worldtest {
 namespace {

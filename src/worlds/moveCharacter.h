@@ -1,15 +1,12 @@
 #pragma once
-// The base world's runner (scene "1stScene", levels 11 to 15).
+// The base world's runner. Its bullet, moveCharacter::bullet, is the runner core's
+// (runner::RunnerCore::bullet), shared by all five worlds.
 
-#include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "runner/WorldRunner.h"
 
 class moveCharacter : public runner::WorldRunner<moveCharacter> {
   public:
-    // The most recently fired bullet, shared by the runners of all five worlds.
-    static engine::ObjectRef bullet;
-
     static const runner::WorldDef& world();
     static const engine::HandlerTable<moveCharacter> handlers;
 };

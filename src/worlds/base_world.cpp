@@ -1,6 +1,9 @@
-// The base world's tables: scene "1stScene", levels 11 to 15.
+// The base world: trees and cacti, three gap pieces, mountains and trees recycled behind, the
+// dragon of level 15; the level is unlocked when the player leaves the next-level page.
 
-#include "runner/moveCharacter.h"
+#include "worlds/moveCharacter.h"
+
+#include "worlds/world_table.h"
 
 namespace {
 using runner::ChainRule;
@@ -19,10 +22,6 @@ constexpr engine::Vec3 kObstacleScale{152, 1, 194};
 // clang-format off
 runner::WorldDef make() {
     runner::WorldDef w;
-    w.scene = "1stScene";
-    w.nextScene = "4thScene";
-    w.firstLevel = 11;
-    w.lastLevel = 15;
     w.platforms = {"make_platform1", "make_platform2", "make_platform3", "make_platform4", "make_platform5"};
     w.gaps = {"gap12", "gap23", "gap34"};
     w.home = "home";
@@ -131,6 +130,6 @@ runner::WorldDef make() {
 }  // namespace
 
 const runner::WorldDef& moveCharacter::world() {
-    static const runner::WorldDef w = make();
+    static const runner::WorldDef w = worlds::place("moveCharacter", make());
     return w;
 }

@@ -1,4 +1,4 @@
-#include "frontend/progress.h"
+#include "state/progress.h"
 
 #include <set>
 #include <string>

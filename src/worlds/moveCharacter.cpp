@@ -1,8 +1,6 @@
-#include "runner/moveCharacter.h"
+#include "worlds/moveCharacter.h"
 
 #include "runner/runnerHandlers.h"
-
-engine::ObjectRef moveCharacter::bullet;
 
 const engine::HandlerTable<moveCharacter> moveCharacter::handlers =
     runner::runnerHandlers<moveCharacter>(true);
