@@ -8,10 +8,12 @@
 
 #include "app/autoplay.h"
 #include "app/game.h"
+#include "platform/adsdk/desktop_ads.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/config.h"
 #include "platform/core/log.h"
 #include "platform/host/desktop_activity.h"
+#include "platform/sdl/ad_view.h"
 #include "platform/sdl/art_cache.h"
 #include "platform/sdl/frontend.h"
 #include "platform/settings/settings.h"
@@ -184,6 +186,12 @@ int runWindowed(const Options& options) {
         std::cerr << "plimbo: " << err.what() << "\n";
         return 1;
     }
+    // The desktop ad networks' ads take their own clicks and keys before the game does.
+    engine::sdl::AdView adView;
+    auto* ads = e.service<engine::adsdk::DesktopAds>();
+    if (ads)
+        fe->setEventFilter(
+            [&](const SDL_Event& ev) { return adView.handleEvent(ev, *ads, fe->geometry()); });
     // A demo a person can watch: the autoplayer plays with the player's inputs.
     if (o.autoplay) Autoplayer::of(e).setEnabled(true);
     int64_t frames = 0;
@@ -194,6 +202,7 @@ int runWindowed(const Options& options) {
         game.step(fe->frameTime());
         fe->render(e);
         fe->runGui(e, game.gui());
+        if (ads) adView.draw(fe->overlay(), *ads, e.screen().width, e.screen().height);
         if (auto* host = e.service<engine::DesktopActivity>()) drawHost(*fe, e, *host);
         ++frames;
         bool last = o.frames && frames >= *o.frames;

@@ -97,7 +97,7 @@ void Frontend::handleEvent(const SDL_Event& ev, Engine& engine) {
 void Frontend::pumpEvents(Engine& engine) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
-        handleEvent(ev, engine);
+        if (!filter_ || !filter_(ev)) handleEvent(ev, engine);
     engine.screen().width = window_->drawableWidth();
     engine.screen().height = window_->drawableHeight();
 }

@@ -76,6 +76,11 @@ class Frontend {
     AudioOutput* audio() { return audio_.get(); }
 
     void setTextFieldFocus(bool focused) { input_.setTextFieldFocus(focused); }
+    // Sees every event first; an event it returns true for never reaches the game (an ad on
+    // screen takes its clicks and keys).
+    void setEventFilter(std::function<bool(const SDL_Event&)> filter) {
+        filter_ = std::move(filter);
+    }
     void toggleFullscreen() { window_->toggleFullscreen(); }
 
     Window& window() { return *window_; }
@@ -103,6 +108,7 @@ class Frontend {
     bool artFromCache_ = false;
     std::future<void> savingArt_;
     bool ownsEvents_ = false;
+    std::function<bool(const SDL_Event&)> filter_;
 };
 
 }  // namespace engine::sdl
