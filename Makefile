@@ -9,11 +9,12 @@ PACKAGES := cmake make g++ pkg-config \
 	libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core \
 	libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libpng-dev \
-	clang-format python3
+	clang-format python3 \
+	libmicrohttpd-dev libpq-dev libssl-dev postgresql curl wrk
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build play test bench clean format
+.PHONY: all deps configure build play serve test bench clean format
 
 all: build
 
@@ -38,8 +39,13 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The game, with a local plimbo-server while it runs when no server answers (tools/play.sh).
 play: build
-	./$(BUILD_DIR)/plimbo $(ARGS)
+	@tools/play.sh $(BUILD_DIR) $(ARGS)
+
+# The maker's server alone, in the foreground (Ctrl-C stops it). SERVER_ARGS adds options.
+serve: build
+	./$(BUILD_DIR)/plimbo-server --config server/plimbo-server.json $(SERVER_ARGS)
 
 test: WERROR = ON
 test: build

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ads.h"
+#include "app/excerpt.h"
 #include "frontend/browser.h"
 #include "frontend/frontend.h"
 #include "leaderboard/leaderboard.h"
@@ -133,15 +134,22 @@ Game::~Game() = default;
 
 std::string Game::startScene() const {
     if (!options_.scene.empty()) return options_.scene;
-    std::ifstream in(assetsDir() / "project.json");
-    if (in) {
-        try {
-            auto j = nlohmann::json::parse(in);
-            if (j.contains("firstScene")) return j["firstScene"].get<std::string>();
-        } catch (const std::exception&) {
-        }
+    // The engine has read the same file already; without one it uses its defaults.
+    const fs::path file = assetsDir() / "project.json";
+    std::ifstream in(file);
+    if (!in) return "Boot";
+    nlohmann::json project;
+    try {
+        project = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        throw engine::SceneError(file.string() + ": " + e.what());
     }
-    return "Boot";
+    if (!project.is_object() || !project.contains("firstScene")) return "Boot";
+    const auto& first = project["firstScene"];
+    if (!first.is_string() || first.get<std::string>().empty())
+        throw engine::SceneError(file.string() + ": firstScene must be the name of a scene, not " +
+                                 jsonExcerpt(first));
+    return first.get<std::string>();
 }
 
 void Game::start(const std::string& scene) {

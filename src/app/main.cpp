@@ -1,5 +1,6 @@
 // plimbo: the game, in a window or headless.
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -20,10 +21,17 @@ namespace {
 int runAutoplay(app::Game& game) {
     constexpr double kGiveUpSeconds = 600;
     const auto& o = game.options();
+    // --frames bounds the run; half a frame more keeps the count exact.
+    double seconds = kGiveUpSeconds;
+    if (o.frames)
+        seconds = std::min(seconds, (double(*o.frames) + 0.5) * engine::Time::kHeadlessFrame);
     app::LevelMap map(game.engine());
-    auto result = app::playLevel(game, kGiveUpSeconds, [&] {
+    int64_t frames = 0;
+    auto result = app::playLevel(game, seconds, [&] {
+        ++frames;
         if (!o.map.empty()) map.record();
     });
+    result.frames = frames;
     std::cout << app::toJsonLine(result) << std::endl;
     if (!o.map.empty()) try {
             map.write(o.map, app::Autoplayer::of(game.engine()));
@@ -34,8 +42,34 @@ int runAutoplay(app::Game& game) {
     return result.completed ? 0 : 1;
 }
 
-int runHeadless(app::Game& game) {
-    const auto& o = game.options();
+// --script, and --screenshot of the state the script ends in (also after a failed command,
+// which is when a picture helps most).
+int runScript(app::Game& game, const app::Script& script) {
+    app::ScriptDriver driver(game);
+    int status = driver.run(script, std::cout, std::cerr);
+    if (const auto& shot = game.options().screenshot; !shot.empty()) try {
+            driver.screenshot(shot);
+        } catch (const std::exception& e) {
+            std::cerr << "plimbo: " << e.what() << "\n";
+            return 1;
+        }
+    return status;
+}
+
+// The game without a window: --autoplay and --map, a script, or --frames.
+int runHeadless(const app::Options& o) {
+    // The whole script is checked before the game starts.
+    std::optional<app::Script> script;
+    if (!o.script.empty() && !(script = app::loadScript(o.script, std::cerr))) return 1;
+    app::Game game(o);
+    // A script whose first command loads a scene starts there instead of at the start scene.
+    bool skipStart = script && o.scene.empty() && !script->commands.empty() &&
+                     std::string_view(script->commands.front().row->name) == "scene";
+    if (skipStart)
+        game.makePersistentObjects();
+    else
+        game.start(game.startScene());
+    if (script) return runScript(game, *script);
     if (o.autoplay || !o.map.empty()) return runAutoplay(game);
     for (int64_t i = 0; !o.frames || i < *o.frames; ++i) {
         if (game.engine().quitRequested()) break;
@@ -64,22 +98,14 @@ int main(int argc, char** argv) {
                   << "\n";
         return 0;
     }
-    // A screenshot needs the renderer, which draws offscreen when there is no display.
-    if (!options.headless || !options.screenshot.empty()) return app::runWindowed(options);
-    // The whole script is checked before the game starts.
-    std::optional<app::Script> script;
-    if (!options.script.empty() && !(script = app::loadScript(options.script, std::cerr))) return 1;
+    // Broken game data (a scene file, project.json) ends the run with its message, in a window
+    // as headless.
     try {
-        app::Game game(options);
-        // A script whose first command loads a scene starts there instead of at the start scene.
-        bool skipStart = script && options.scene.empty() && !script->commands.empty() &&
-                         std::string_view(script->commands.front().row->name) == "scene";
-        if (skipStart)
-            game.makePersistentObjects();
-        else
-            game.start(game.startScene());
-        if (script) return app::ScriptDriver(game).run(*script, std::cout, std::cerr);
-        return runHeadless(game);
+        // A screenshot needs the renderer, which draws offscreen when there is no display; a
+        // script's picture is taken by the driver at its end.
+        if (!options.headless || (!options.screenshot.empty() && options.script.empty()))
+            return app::runWindowed(options);
+        return runHeadless(options);
     } catch (const engine::SceneError& e) {
         engine::log::error(e.what());
         return 1;

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "app/help_text.h"
 #include "app/script_command.h"
+#include "worlds/world_table.h"
 
 namespace app {
 namespace {
@@ -53,7 +55,7 @@ const OptionRow kOptions[] = {
      [](Options& o, auto&, auto& v) { o.scene = v; }},
     {"--level", "N", "set the current level (1-25) before the first scene starts",
      [](Options& o, auto& n, auto& v) { o.level = number<int>(n, v, 1, 25); }},
-    {"--frames", "N", "run N frames, then exit",
+    {"--frames", "N", "run N frames, then exit (with --autoplay or --map: at most N)",
      [](Options& o, auto& n, auto& v) {
          o.frames = number<int64_t>(n, v, 0, int64_t(kMostFrames));
      }},
@@ -61,7 +63,9 @@ const OptionRow kOptions[] = {
      [](Options& o, auto& n, auto& v) { o.seed = number<uint64_t>(n, v, 0, UINT64_MAX); }},
     {"--data-dir", "DIR", "keep saved progress and local files in DIR",
      [](Options& o, auto&, auto& v) { o.dataDir = v; }},
-    {"--screenshot", "FILE.png", "render the last frame (see --frames) to a PNG and exit",
+    {"--screenshot", "FILE.png",
+     "render the last frame (see --frames) to a PNG and exit; with --script,\n"
+     "the state at the end of the script",
      [](Options& o, auto&, auto& v) { o.screenshot = v; }},
     {"--autoplay", nullptr, "let the autoplayer play the level",
      [](Options& o, auto&, auto&) { o.autoplay = true; }},
@@ -83,6 +87,27 @@ const OptionRow* find(const std::string& a) {
     return nullptr;
 }
 
+// Options that mean nothing together are refused rather than one of them ignored.
+void checkTogether(const Options& o) {
+    if (!o.script.empty()) {
+        if (o.frames)
+            throw Invalid("--frames does not go with --script (the script runs its frames)");
+        if (o.autoplay)
+            throw Invalid("--autoplay does not go with --script (use \"autoplay on\" in it)");
+        if (!o.map.empty()) throw Invalid("--map does not go with --script");
+    }
+    // A level outside the world of the scene would play another world's track.
+    if (o.level && !o.scene.empty()) {
+        const worlds::World *levelWorld = nullptr, *sceneWorld = nullptr;
+        for (const worlds::World& w : worlds::table()) {
+            if (*o.level >= w.firstLevel && *o.level <= w.lastLevel) levelWorld = &w;
+            if (o.scene == w.scene) sceneWorld = &w;
+        }
+        if (sceneWorld && levelWorld && sceneWorld != levelWorld)
+            throw Invalid("--level " + std::to_string(*o.level) + " is played in scene " +
+                          levelWorld->scene + ", not in --scene " + o.scene);
+    }
+}
 }  // namespace
 
 Options parseOptions(const std::vector<std::string>& args) {
@@ -95,32 +120,23 @@ Options parseOptions(const std::vector<std::string>& args) {
         if (row->value) {
             if (i + 1 >= args.size()) throw Invalid(a + " needs " + row->value);
             value = args[++i];
+            // An empty value would silently mean the default (--data-dir "": the player's
+            // own saved progress).
+            if (value.empty()) throw Invalid(a + " needs " + row->value + ", not an empty value");
         }
         row->apply(o, a, value);
     }
-    if (!o.screenshot.empty() && !o.frames) o.frames = 1;
+    checkTogether(o);
+    if (!o.screenshot.empty() && o.script.empty() && !o.frames) o.frames = 1;
     return o;
 }
 
 std::string usage() {
-    constexpr size_t kColumn = 25;
     std::string options;
-    for (const OptionRow& r : kOptions) {
-        std::string u = std::string("  ") + r.name + (r.alias ? std::string(", ") + r.alias : "") +
-                        (r.value ? std::string(" ") + r.value : "");
-        std::string help = r.help;
-        for (size_t at = 0, nl; at <= help.size(); at = nl + 1) {
-            nl = help.find('\n', at);
-            if (nl == std::string::npos) nl = help.size();
-            if (u.size() + 1 > kColumn) {
-                options += u + "\n";
-                u.clear();
-            }
-            u.resize(kColumn, ' ');
-            options += u + help.substr(at, nl - at) + "\n";
-            u.clear();
-        }
-    }
+    for (const OptionRow& r : kOptions)
+        options += helpEntry(std::string(r.name) + (r.alias ? std::string(", ") + r.alias : "") +
+                                 (r.value ? std::string(" ") + r.value : ""),
+                             r.help, 25);
     return "Usage: plimbo [OPTIONS]\n\n"
            "Plimbo, a side-scrolling runner. With no options it opens a window at the boot "
            "scene.\n\n"

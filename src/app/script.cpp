@@ -4,6 +4,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "app/capture.h"
 #include "app/game.h"
 
 namespace app {
@@ -33,12 +34,17 @@ ScriptDriver::ScriptDriver(Game& game) : game_(game) {}
 ScriptDriver::~ScriptDriver() = default;
 
 void ScriptDriver::execute(const ScriptCommand& command, std::ostream& out) {
-    ScriptContext context{game_, out, {}};
+    ScriptContext context{game_, out, [this](const std::filesystem::path& f) { screenshot(f); }};
     command.row->run(context, command);
 }
 
 void ScriptDriver::execute(const std::string& line, std::ostream& out) {
     execute(parseCommand(line), out);
+}
+
+void ScriptDriver::screenshot(const std::filesystem::path& file) {
+    if (!capture_) capture_ = std::make_unique<Capture>(game_);
+    capture_->save(file);
 }
 
 int ScriptDriver::run(const Script& script, std::ostream& out, std::ostream& err) {

@@ -13,6 +13,7 @@
 namespace app {
 
 class Game;
+class Capture;
 
 struct Script {
     std::string file;
@@ -34,11 +35,14 @@ class ScriptDriver {
     int run(const std::string& file, std::ostream& out, std::ostream& err);
     // One command (for tests); throws ScriptFailure with the message on failure.
     void execute(const std::string& line, std::ostream& out);
+    // Saves a PNG of the game as its window would show it now; throws std::runtime_error.
+    void screenshot(const std::filesystem::path& file);
 
   private:
     void execute(const ScriptCommand& command, std::ostream& out);
 
     Game& game_;
+    std::unique_ptr<Capture> capture_;
 };
 
 }  // namespace app

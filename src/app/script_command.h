@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/excerpt.h"
+
 namespace app {
 
 class Game;
@@ -98,10 +100,6 @@ ScriptCommand parseCommand(std::string_view line, int lineNumber = 0);
 
 // The commands' part of --help.
 std::string commandHelp();
-
-// A value in quotes for a message, cut after about `most` characters: "abc" or
-// "abcdef..." (1200 characters).
-std::string excerpt(std::string_view text, size_t most = 60);
 
 // Argument kinds for the table.
 constexpr uint64_t kMostFrames = uint64_t(1) << 40;

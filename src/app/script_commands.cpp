@@ -29,13 +29,6 @@ constexpr double kNear = 0.001;
 constexpr double kMostSeconds = double(kMostFrames) * engine::Time::kHeadlessFrame;
 constexpr double kMostPixels = 1e6;
 
-// A JSON value for a message, cut when it is long.
-std::string shown(const json& v) {
-    std::string s = v.dump();
-    if (s.size() <= 60) return s;
-    return s.substr(0, 60) + "... (" + std::to_string(s.size()) + " characters)";
-}
-
 std::string kindOf(const json& v) {
     switch (v.type()) {
         case json::value_t::number_integer:
@@ -97,13 +90,14 @@ bool compare(const json& got, const std::string& op, const json& want) {
     if (op == "!=") return got != want;
     if (op == "~=") {
         if (!got.is_number() || !want.is_number())
-            fail("~= compares numbers, not " + shown(got) + " and " + shown(want));
+            fail("~= compares numbers, not " + jsonExcerpt(got) + " and " + jsonExcerpt(want));
         return std::fabs(got.get<double>() - want.get<double>()) <= kNear;
     }
     bool numbers = got.is_number() && want.is_number();
     bool strings = got.is_string() && want.is_string();
     if (!numbers && !strings)
-        fail(op + " compares two numbers or two texts, not " + shown(got) + " and " + shown(want));
+        fail(op + " compares two numbers or two texts, not " + jsonExcerpt(got) + " and " +
+             jsonExcerpt(want));
     if (op == "<") return got < want;
     if (op == "<=") return got <= want;
     if (op == ">") return got > want;
@@ -121,7 +115,7 @@ bool check(engine::Engine& e, const std::string& path, const std::string& op, co
         return false;
     }
     if (compare(*got, op, want)) return true;
-    why = "expected " + path + " " + op + " " + shown(want) + ", got " + shown(*got);
+    why = "expected " + path + " " + op + " " + jsonExcerpt(want) + ", got " + jsonExcerpt(*got);
     return false;
 }
 
@@ -159,13 +153,13 @@ void setStatic(ScriptContext&, const ScriptCommand& a) {
         } catch (const std::exception&) {
             fail("static " + name + " cannot be set");
         }
-        fail("static " + name + " holds " + kindOf(before) + ", not " + excerpt(a[1].text));
+        fail("static " + name + " holds " + kindOf(before) + ", not " + jsonExcerpt(value));
     }
     json now = statics.get(name);
     if (!holds(value, now)) {
         statics.set(name, before);
-        fail("static " + name + " cannot hold " + excerpt(a[1].text) + " (it would be " +
-             shown(now) + ")");
+        fail("static " + name + " cannot hold " + jsonExcerpt(value) + " (it would be " +
+             jsonExcerpt(now) + ")");
     }
 }
 
@@ -334,6 +328,14 @@ void dump(ScriptContext& c, const ScriptCommand& a) {
     if (!f.flush()) fail("cannot write " + excerpt(a[0].text));
 }
 
+void screenshot(ScriptContext& c, const ScriptCommand& a) {
+    try {
+        c.screenshot(a[0].text);
+    } catch (const std::runtime_error& e) {
+        fail(e.what());
+    }
+}
+
 void expect(ScriptContext& c, const ScriptCommand& a) {
     std::string why;
     if (!check(c.game.engine(), a[0].text, a[1].text, a[2].json, why)) fail(why);
@@ -427,6 +429,10 @@ const std::vector<CommandRow>& commandTable() {
          .params = {optionalText("FILE")},
          .help = "write the state as JSON (stdout without FILE)",
          .run = dump},
+        {.name = "screenshot",
+         .params = {text("FILE")},
+         .help = "save a PNG of the game as its window would show it now",
+         .run = screenshot},
         {.name = "expect",
          .params = {statePath(), comparison(), jsonValue("VALUE")},
          .help = "compare a value of the state with a JSON value; OP is\n"

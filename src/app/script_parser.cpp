@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/help_text.h"
 #include "app/script_command.h"
 #include "app/state.h"
 #include "platform/core/datetime.h"
@@ -132,6 +133,8 @@ json parseJsonValue(const std::string& text, const char* what) {
         fail(std::string(what) + " " + excerpt(text) +
              " is not a JSON value (strings need quotes; the error is at character " +
              std::to_string(e.byte) + ")");
+    } catch (const json::out_of_range&) {
+        fail(std::string(what) + " " + excerpt(text) + " holds a number out of range");
     }
 }
 
@@ -143,17 +146,16 @@ ScriptArg read(Words& w, const Param& p, const CommandRow& row) {
     }
     a.given = true;
     const std::string where = std::string(row.name) + " " + p.name;
-    if (p.kind == ArgKind::Text || p.kind == ArgKind::Json) {
-        a.quoted = w.quotedNext();
-        a.text = w.rest();
-    } else {
-        a.quoted = w.quotedNext();
-        a.text = w.next();
-    }
+    a.quoted = w.quotedNext();
+    a.text = p.kind == ArgKind::Text || p.kind == ArgKind::Json ? w.rest() : w.next();
     switch (p.kind) {
         case ArgKind::Word:
-        case ArgKind::Path:
             break;
+        case ArgKind::Path: {
+            std::string why;
+            if (!parsePath(a.text, why)) fail(where + " " + excerpt(a.text) + ": " + why);
+            break;
+        }
         case ArgKind::Text:
             // A quoted value is a JSON string: "Zoe \"Q\"", "42" (text, not a number).
             if (a.quoted) {
@@ -203,10 +205,6 @@ ScriptArg read(Words& w, const Param& p, const CommandRow& row) {
                      "2026-12-22T23:59:00");
             break;
     }
-    if (p.kind == ArgKind::Path) {
-        std::string why;
-        if (!parsePath(a.text, why)) fail(where + " " + excerpt(a.text) + ": " + why);
-    }
     return a;
 }
 
@@ -250,16 +248,6 @@ const CommandRow& findRow(std::string_view line, Words& w) {
 
 void fail(const std::string& message) {
     throw ScriptFailure(message);
-}
-
-std::string excerpt(std::string_view text, size_t most) {
-    if (text.size() <= most) return "\"" + std::string(text) + "\"";
-    size_t cut = most;
-    // Never cut a UTF-8 character in two.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return "\"" + std::string(text.substr(0, cut)) + "...\" (" + std::to_string(text.size()) +
-           " characters)";
 }
 
 ScriptCommand parseCommand(std::string_view line, int lineNumber) {
@@ -308,21 +296,9 @@ ParsedScript parseScript(std::string_view text) {
 }
 
 std::string commandHelp() {
-    constexpr size_t kColumn = 27;
     std::string out;
-    for (const CommandRow& row : commandTable()) {
-        std::string u = "  " + usageOf(row);
-        auto lines = split(row.help, '\n');
-        if (u.size() + 1 > kColumn) {
-            out += u + "\n";
-            u.clear();
-        }
-        for (const std::string& l : lines) {
-            u.resize(kColumn, ' ');
-            out += u + l + "\n";
-            u.clear();
-        }
-    }
+    for (const CommandRow& row : commandTable())
+        out += helpEntry(usageOf(row), row.help, 27);
     return out;
 }
 

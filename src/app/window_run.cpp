@@ -60,8 +60,10 @@ class SdlClipboard : public engine::Clipboard {
     }
 };
 
-// The host's own drawn parts, over the game, and the player's clicks on them.
-void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActivity& host) {
+}  // namespace
+
+void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActivity& host,
+              bool clicks) {
     auto& o = fe.overlay();
     const engine::HostScreen s = host.screen();
     const float w = float(e.screen().width), h = float(e.screen().height);
@@ -70,7 +72,7 @@ void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActiv
     bool clicked = false;
     engine::Vec2 at;
     for (auto& t : e.input().touches())
-        if (t.fingerId == 0 && t.phase == engine::TouchPhase::Ended) {
+        if (clicks && t.fingerId == 0 && t.phase == engine::TouchPhase::Ended) {
             clicked = true;
             at = {t.position.x, h - t.position.y};
         }
@@ -107,8 +109,6 @@ void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActiv
     }
 }
 
-}  // namespace
-
 int runWindowed(const Options& options) {
     Options o = options;
     bool shooting = !o.screenshot.empty();
@@ -138,6 +138,8 @@ int runWindowed(const Options& options) {
     // A screenshot needs no sound device.
     Game game(o, shooting ? nullptr : std::make_unique<SdlAudio>(*fe));
     auto& e = game.engine();
+    // Only the headless driver reads the diagnostics; a window would only pile them up.
+    e.diagnostics().setRecording(false);
     fe->attach(e);
     // The front end feeds real frame time; a screenshot keeps the exact 1/60 s frames.
     if (shooting) e.setFixedStep(true);

@@ -252,7 +252,10 @@ engine::Routine SubmitScoreUI::submitscore() {
         if (request->ok()) {
             notice(kSubmitted);
         } else {
-            engine::log::info("SubmitScoreUI: the score was not sent: ", request->error());
+            // A refusal (4xx) says in one line which field the server did not take.
+            std::string reason = request->status() >= 400 ? request->text().substr(0, 200) : "";
+            engine::log::info("SubmitScoreUI: the score was not sent: ", request->error(),
+                              reason.empty() ? "" : " (", reason, reason.empty() ? "" : ")");
             notice(kTryLater);
         }
         OkName->setActive(true);

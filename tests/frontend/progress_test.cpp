@@ -1,7 +1,6 @@
 // The coin holder and the unlock table: what survives a run and what a fresh install gets.
 #include <gtest/gtest.h>
 
-#include "../core/fixture.h"
 #include "frontend/Main.h"
 #include "frontend/frontend.h"
 #include "frontend/store.h"
@@ -10,6 +9,7 @@
 #include "platform/settings/settings.h"
 #include "state/progress.h"
 #include "state/state.h"
+#include "support/engine_fixture.h"
 
 using namespace coretest;
 

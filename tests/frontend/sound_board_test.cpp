@@ -2,7 +2,6 @@
 // menu music when "HomeScreen" is entered with sound on, the leaderboard's click.
 #include <gtest/gtest.h>
 
-#include "../core/fixture.h"
 #include "frontend/SoundHandler.h"
 #include "frontend/frontend.h"
 #include "frontend/vostrel_engine.h"
@@ -12,6 +11,7 @@
 #include "platform/core/statics.h"
 #include "platform/settings/settings.h"
 #include "state/state.h"
+#include "support/engine_fixture.h"
 
 using namespace coretest;
 
@@ -46,7 +46,7 @@ class SoundBoard : public EngineTest {
     std::vector<std::string> played() {
         std::vector<std::string> out;
         for (auto& s : eng->diagnostics().soundList())
-            out.push_back(s["clip"].get<std::string>());
+            out.push_back(s.clip);
         return out;
     }
     engine::AudioSource& music() { return *eng->find("board")->get<engine::AudioSource>(); }
@@ -75,7 +75,7 @@ TEST_F(SoundBoard, OneEventSoundAFrameHighestPriorityFirst) {
     SoundHandler::isStarPower = true;
     frames(2);
     ASSERT_EQ(played().size(), 4u);
-    EXPECT_NEAR(eng->diagnostics().soundList().back()["volume"].get<float>(), 0.3f, 1e-6);
+    EXPECT_NEAR(eng->diagnostics().soundList().back().volume, 0.3f, 1e-6);
 }
 
 TEST_F(SoundBoard, WithSoundOffRequestsWaitAndThenPlayInOrder) {

@@ -41,7 +41,7 @@ class BoardScreen : public BoardGame {
     int clicksPlayed() {
         int n = 0;
         for (auto& played : e().diagnostics().soundList())
-            n += played["clip"] == "ButtonClip";
+            n += played.clip == "ButtonClip";
         return n;
     }
     // Where the screen stands: selector sprites, tab sprites.

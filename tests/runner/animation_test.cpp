@@ -3,7 +3,7 @@
 #include "platform/anim/animation.h"
 #include "platform/ui/widgets.h"
 #include "runner/playerAnimation.h"
-#include "runner_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace runnertest {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/core/statics.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"
-#include "runner_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace runnertest {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "frontend/SoundHandler.h"
 #include "platform/physics/character_controller.h"
-#include "runner_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace runnertest {
 namespace {

@@ -6,15 +6,21 @@
 
 #include "platform/anim/animation.h"
 #include "platform/physics/box_collider.h"
-#include "runner_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace runnertest {
 namespace {
 
+const runner::WorldDef& base() {
+    return moveCharacter::world();
+}
+
 const char* platformName(char letter) {
-    static const char* names[] = {"make_platform1", "make_platform2", "make_platform3",
-                                  "make_platform4", "make_platform5"};
-    return names[letter - 'A'];
+    return base().platforms[size_t(letter - 'A')];
+}
+
+const char* gapName(char letter) {
+    return base().gaps[size_t(letter - 'A')];
 }
 
 class Recycling : public RunnerTest {
@@ -33,21 +39,16 @@ class Recycling : public RunnerTest {
     float spreadX(char p) { return 10000 + 1000.0f * (p - 'A'); }
 };
 
-struct PlatformRuleCase {
-    int level;
-    char platform;
-    float behind;
-    char ref;  // 'G' for the stored local x of gap_B
-    float offset;
-    bool zeroZ;
-};
-
-class PlatformRule : public Recycling, public ::testing::WithParamInterface<PlatformRuleCase> {};
+// Every rule of the base world's table, each met on its own: the other platforms far ahead, so
+// that no other rule holds.
+class PlatformRule : public Recycling,
+                     public ::testing::WithParamInterface<runner::PlatformRule> {};
 
 TEST_P(PlatformRule, ReusesThePlatformStrictlyBehindAtReferencePlusOffset) {
-    const PlatformRuleCase& r = GetParam();
+    const runner::PlatformRule& r = GetParam();
     launch(r.level);
     spread(50000);
+    if (r.refGap) setLocal(gapName(r.refGap), 50000, 0);
     const char* target = platformName(r.platform);
     setLocal(target, 0, 0.3f);
 
@@ -57,75 +58,65 @@ TEST_P(PlatformRule, ReusesThePlatformStrictlyBehindAtReferencePlusOffset) {
 
     placeView(r.behind + 0.5f);
     frames(1);
-    float ref = r.ref == 'G' ? 50000 : spreadX(r.ref);
+    float ref = r.refGap ? 50000 : spreadX(r.ref);
     engine::Vec3 p = obj(target).transform().localPosition();
     EXPECT_FLOAT_EQ(p.x, ref + r.offset);
-    EXPECT_FLOAT_EQ(p.y, -11);
+    EXPECT_FLOAT_EQ(p.y, base().platformY);
     EXPECT_FLOAT_EQ(p.z, r.zeroZ ? 0 : 0.3f)
         << (r.zeroZ ? "this rule sets z to 0" : "this rule keeps z");
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, PlatformRule,
-                         ::testing::Values(PlatformRuleCase{11, 'B', 45, 'E', 78, false},
-                                           PlatformRuleCase{11, 'C', 70, 'B', 68, false},
-                                           PlatformRuleCase{11, 'A', 350, 'C', 135, false},
-                                           PlatformRuleCase{12, 'A', 100, 'D', 145, false},
-                                           PlatformRuleCase{12, 'B', 400, 'A', 28, false},
-                                           PlatformRuleCase{12, 'C', 200, 'B', 68, false},
-                                           PlatformRuleCase{13, 'A', 60, 'D', 145, true},
-                                           PlatformRuleCase{13, 'B', 120, 'G', 50, true},
-                                           PlatformRuleCase{13, 'E', 150, 'B', 66, false},
-                                           PlatformRuleCase{14, 'D', 100, 'A', 13, true},
-                                           PlatformRuleCase{14, 'B', 120, 'D', 92, true},
-                                           PlatformRuleCase{14, 'C', 350, 'B', 66, true},
-                                           PlatformRuleCase{15, 'E', 100, 'C', 62, true},
-                                           PlatformRuleCase{15, 'A', 120, 'E', 145, true},
-                                           PlatformRuleCase{15, 'B', 150, 'A', 10, false}),
+INSTANTIATE_TEST_SUITE_P(Rules, PlatformRule, ::testing::ValuesIn(base().platformRules),
                          [](const auto& info) {
                              return "Level" + std::to_string(info.param.level) + "Platform" +
                                     std::string(1, info.param.platform);
                          });
 
-struct GapRuleCase {
-    int level;
-    float behind;
-    char ref;
-    float offset;
-};
+class GapRule : public Recycling, public ::testing::WithParamInterface<runner::GapRule> {};
 
-class GapRule : public Recycling, public ::testing::WithParamInterface<GapRuleCase> {};
-
-TEST_P(GapRule, MovesGapBStrictlyBehindToPlatformPlusOffsetKeepingYAndZ) {
-    const GapRuleCase& r = GetParam();
+TEST_P(GapRule, MovesTheGapStrictlyBehindToPlatformPlusOffsetKeepingYAndZ) {
+    const runner::GapRule& r = GetParam();
+    const char* gap = gapName(r.gap);
     launch(r.level);
     spread(0);
-    engine::Vec3 before = obj("gap23").transform().localPosition();
+    setLocal(gap, 0, obj(gap).transform().localPosition().z);
+    engine::Vec3 before = obj(gap).transform().localPosition();
     placeView(r.behind);
     frames(1);
-    EXPECT_EQ(localX("gap23"), 0);
+    EXPECT_EQ(localX(gap), 0);
     placeView(r.behind + 0.5f);
     frames(1);
-    engine::Vec3 p = obj("gap23").transform().localPosition();
+    engine::Vec3 p = obj(gap).transform().localPosition();
     EXPECT_FLOAT_EQ(p.x, spreadX(r.ref) + r.offset);
     EXPECT_EQ(p.y, before.y);
     EXPECT_EQ(p.z, before.z);
-    for (const char* other : {"gap12", "gap34"})
-        EXPECT_NE(localX(other), spreadX(r.ref) + r.offset);
+    for (const char* other : base().gaps) {
+        if (std::string(other) == gap) continue;
+        EXPECT_NE(localX(other), spreadX(r.ref) + r.offset) << other;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, GapRule,
-    ::testing::Values(GapRuleCase{11, 300, 'C', 32}, GapRuleCase{12, 300, 'A', -20},
-                      GapRuleCase{13, 50, 'D', 125}, GapRuleCase{15, 150, 'E', 45}),
-    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(Rules, GapRule, ::testing::ValuesIn(base().gapRules),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level) + "Gap" +
+                                    std::string(1, info.param.gap);
+                         });
 
-TEST_F(Recycling, Level14NeverMovesGapB) {
-    launch(14);
-    spread(0);
-    for (float x : {100.f, 300.f, 600.f}) {
-        placeView(x);
-        frames(1);
-        EXPECT_EQ(localX("gap23"), 0);
+// A level without gap rules leaves every gap where its layout put it.
+TEST_F(Recycling, ALevelWithoutGapRulesNeverMovesAGap) {
+    for (const runner::LevelLayout& lay : base().levels) {
+        bool hasRule = false;
+        for (auto& r : base().gapRules)
+            hasRule |= r.level == lay.level;
+        if (hasRule) continue;
+        SCOPED_TRACE("level " + std::to_string(lay.level));
+        launch(lay.level);
+        spread(0);
+        for (float x : {100.f, 300.f, 600.f}) {
+            placeView(x);
+            frames(1);
+            EXPECT_EQ(localX("gap23"), 0);
+        }
     }
 }
 

@@ -3,7 +3,7 @@
 //
 // Each case runs in a child process, so that a crash fails the case instead of the whole run.
 
-#include "runner_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace runnertest {
 namespace {

@@ -1,9 +1,9 @@
 // Synthesised SDL events through the input mapper into the engine's next frame.
 #include <gtest/gtest.h>
 
-#include "../core/fixture.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/input_mapper.h"
+#include "support/engine_fixture.h"
 
 using engine::EditKey;
 using engine::TouchPhase;

@@ -3,7 +3,7 @@
 // and whether a second star extends star power.
 
 #include "platform/physics/character_controller.h"
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 
 namespace worldtest {
 namespace {

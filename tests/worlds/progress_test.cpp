@@ -9,7 +9,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/statics.h"
 #include "platform/settings/settings.h"
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 
 namespace worldtest {
 namespace {

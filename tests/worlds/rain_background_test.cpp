@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "platform/anim/animation.h"
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 #include "worlds/rainingmode.h"
 
 namespace worldtest {
@@ -44,10 +44,10 @@ class Account {
 class Background : public WorldTest {
   protected:
     void SetUp() override {
+        seed = 20240611;
         launchWorld(WorldId::Rain);
         rain_ = &rain();
         account.started(now(), rain().ran);  // the first frame's instance
-        drive("seed 20240611");
         rc().tapToRun();
     }
     rainingmode& rain() { return dynamic_cast<rainingmode&>(rc()); }

@@ -9,7 +9,7 @@
 
 #include "platform/anim/animation.h"
 #include "platform/physics/box_collider.h"
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 
 namespace worldtest {
 namespace {

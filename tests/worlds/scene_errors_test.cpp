@@ -3,7 +3,7 @@
 //
 // Each case runs in a child process, so that a crash fails the case instead of the whole run.
 
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 
 namespace worldtest {
 namespace {

@@ -34,11 +34,9 @@ bool ConfigValue<Color>::from(const nlohmann::json& j, Color& o) {
         return true;
     }
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
-    for (auto& e : j)
-        if (!e.is_number()) return false;
-    o = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-         j.size() == 4 ? j[3].get<float>() : 1.0f};
-    return true;
+    o.a = 1.0f;
+    return jsonFloat(j[0], o.r) && jsonFloat(j[1], o.g) && jsonFloat(j[2], o.b) &&
+           (j.size() == 3 || jsonFloat(j[3], o.a));
 }
 
 Config::Config(const nlohmann::json& settings, std::string where, GameObject& context,
@@ -96,10 +94,11 @@ void Config::refs(std::string_view key, std::vector<GameObject*>& out) {
 
 void Config::addBinding(const nlohmann::json& j, std::string_view key, Binding& out) {
     std::string k(key);
-    if (!j.is_object()) fail(key, "expected {\"target\": ..., \"handler\": ...}, got " + j.dump());
+    if (!j.is_object())
+        fail(key, "expected {\"target\": ..., \"handler\": ...}, got " + jsonExcerpt(j));
     for (auto& [name, v] : j.items())
         if (name != "target" && name != "handler" && name != "component")
-            fail(key, "unknown field '" + name + "' in a binding");
+            fail(key, "unknown field '" + excerpt(name) + "' in a binding");
     if (!j.contains("target") || !j["target"].is_string())
         fail(key, "a binding needs a \"target\" object");
     if (!j.contains("handler") || !j["handler"].is_string())
@@ -111,7 +110,7 @@ void Config::addBinding(const nlohmann::json& j, std::string_view key, Binding& 
         if (!j["component"].is_string()) fail(key, "\"component\" must be a type name");
         p.componentType = j["component"].get<std::string>();
         if (!Registry::instance().find(p.componentType))
-            fail(key, "unknown component type '" + p.componentType + "'");
+            fail(key, "unknown component type '" + excerpt(p.componentType) + "'");
     }
     p.where = where_ + " field '" + k + "'";
     p.context = &context_;

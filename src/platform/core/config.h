@@ -3,8 +3,10 @@
 // asked for are rejected by the loader, so a misspelt setting is an error, not a silent default.
 // Errors name the file, the object path, the component and the field.
 
+#include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
@@ -13,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/json_read.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 
@@ -62,7 +65,8 @@ class Config {
         const nlohmann::json* j = take(key);
         if (!j) return false;
         if (!ConfigValue<T>::from(*j, out))
-            fail(key, std::string("expected ") + ConfigValue<T>::name() + ", got " + j->dump());
+            fail(key,
+                 std::string("expected ") + ConfigValue<T>::name() + ", got " + jsonExcerpt(*j));
         return true;
     }
     template <class T>
@@ -82,7 +86,7 @@ class Config {
             }
             all += std::string(all.empty() ? "" : ", ") + n;
         }
-        fail(key, "unknown value \"" + s + "\" (one of: " + all + ")");
+        fail(key, "unknown value \"" + excerpt(s) + "\" (one of: " + all + ")");
     }
 
     // An object reference: a full path from the scene root, a unique name, or a path relative
@@ -122,23 +126,37 @@ struct ConfigValue<bool> {
     }
     static const char* name() { return "true or false"; }
 };
+// A number that fits a float: 1e300 would become infinity.
+inline bool jsonFloat(const nlohmann::json& j, float& o) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+    o = float(d);
+    return true;
+}
 template <>
 struct ConfigValue<int> {
     static bool from(const nlohmann::json& j, int& o) {
+        // 4294967297 must not quietly become 1.
+        if (j.is_number_unsigned()) {
+            auto u = j.get<uint64_t>();
+            if (u > uint64_t(std::numeric_limits<int>::max())) return false;
+            o = int(u);
+            return true;
+        }
         if (!j.is_number_integer()) return false;
-        o = j.get<int>();
+        auto i = j.get<int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+            return false;
+        o = int(i);
         return true;
     }
-    static const char* name() { return "an integer"; }
+    static const char* name() { return "an integer from -2147483648 to 2147483647"; }
 };
 template <>
 struct ConfigValue<float> {
-    static bool from(const nlohmann::json& j, float& o) {
-        if (!j.is_number()) return false;
-        o = j.get<float>();
-        return true;
-    }
-    static const char* name() { return "a number"; }
+    static bool from(const nlohmann::json& j, float& o) { return jsonFloat(j, o); }
+    static const char* name() { return "a number within the range of a float"; }
 };
 template <>
 struct ConfigValue<double> {
@@ -161,9 +179,8 @@ struct ConfigValue<std::string> {
 template <>
 struct ConfigValue<Vec2> {
     static bool from(const nlohmann::json& j, Vec2& o) {
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-        o = {j[0].get<float>(), j[1].get<float>()};
-        return true;
+        if (!j.is_array() || j.size() != 2) return false;
+        return jsonFloat(j[0], o.x) && jsonFloat(j[1], o.y);
     }
     static const char* name() { return "an array of 2 numbers"; }
 };
@@ -171,10 +188,7 @@ template <>
 struct ConfigValue<Vec3> {
     static bool from(const nlohmann::json& j, Vec3& o) {
         if (!j.is_array() || j.size() != 3) return false;
-        for (auto& e : j)
-            if (!e.is_number()) return false;
-        o = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-        return true;
+        return jsonFloat(j[0], o.x) && jsonFloat(j[1], o.y) && jsonFloat(j[2], o.z);
     }
     static const char* name() { return "an array of 3 numbers"; }
 };
@@ -182,10 +196,8 @@ template <>
 struct ConfigValue<Rect> {
     static bool from(const nlohmann::json& j, Rect& o) {
         if (!j.is_array() || j.size() != 4) return false;
-        for (auto& e : j)
-            if (!e.is_number()) return false;
-        o = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
-        return true;
+        return jsonFloat(j[0], o.x) && jsonFloat(j[1], o.y) && jsonFloat(j[2], o.width) &&
+               jsonFloat(j[3], o.height);
     }
     static const char* name() { return "an array of 4 numbers [x, y, width, height]"; }
 };

@@ -149,7 +149,10 @@ void Engine::dispatchAppEvents() {
     if (appEvents_.empty()) return;
     auto events = std::move(appEvents_);
     appEvents_.clear();
-    for (auto [isPause, value] : events) {
+    for (const auto& event : events) {
+        // Plain names: clang 14 cannot capture a structured binding in a lambda.
+        const bool isPause = event.first;
+        const bool value = event.second;
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
@@ -367,46 +370,65 @@ void Engine::dontDestroyOnLoad(GameObject* obj) {
 }
 
 void Engine::collectSubtree(GameObject* obj, std::vector<GameObject*>& out) {
-    out.push_back(obj);
-    for (auto* c : obj->children_)
-        collectSubtree(c, out);
+    // Parents before children, in child order; no recursion, whatever the depth.
+    std::vector<GameObject*> todo{obj};
+    while (!todo.empty()) {
+        GameObject* o = todo.back();
+        todo.pop_back();
+        out.push_back(o);
+        todo.insert(todo.end(), o->children_.rbegin(), o->children_.rend());
+    }
 }
 
-void Engine::destroyNow(GameObject* obj) {
-    // Disable and destroy callbacks first, for the whole subtree, then free it.
+void Engine::destroyNow(const std::vector<GameObject*>& roots) {
+    // Each tree gets its disable and destroy callbacks in turn, as if destroyed alone; the
+    // lists are then cleaned once for all of them, so leaving a scene of n roots costs n, not
+    // n squared.
+    std::vector<GameObject*> all;
+    std::unordered_set<GameObject*> gone;
     std::vector<GameObject*> sub;
-    collectSubtree(obj, sub);
-    for (auto* o : sub) {
-        o->destroyRequested_ = true;
-        if (o->activeInHierarchy_) {
-            o->activeInHierarchy_ = false;
-            onDeactivated(*o);
-        }
-    }
-    for (auto* o : sub)
-        for (auto& c : o->components_) {
-            if (c->awoken_ && !c->destroyed_)
-                safeCall(c.get(), "onDestroy", [&] { c->onDestroy(); });
-            c->destroyed_ = true;
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                scheduler_.stopAll(b);
-                scheduler_.cancelAllInvokes(b);
+    for (GameObject* root : roots) {
+        if (gone.count(root)) continue;  // already in an earlier tree of the list
+        sub.clear();
+        collectSubtree(root, sub);
+        std::erase_if(sub, [&](GameObject* o) { return !gone.insert(o).second; });
+        for (auto* o : sub) {
+            o->destroyRequested_ = true;
+            if (o->activeInHierarchy_) {
+                o->activeInHierarchy_ = false;
+                onDeactivated(*o);
             }
         }
-    if (obj->parent_) std::erase(obj->parent_->children_, obj);
-    obj->parent_ = nullptr;
-    std::unordered_set<GameObject*> gone(sub.begin(), sub.end());
-    for (auto* o : sub)
-        byId_.erase(o->id_);
+        for (auto* o : sub)
+            for (auto& c : o->components_) {
+                if (c->awoken_ && !c->destroyed_)
+                    safeCall(c.get(), "onDestroy", [&] { c->onDestroy(); });
+                c->destroyed_ = true;
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                    scheduler_.stopAll(b);
+                    scheduler_.cancelAllInvokes(b);
+                }
+            }
+        for (auto* o : sub)
+            byId_.erase(o->id_);  // gone for references at once, as when destroyed alone
+        all.insert(all.end(), sub.begin(), sub.end());
+    }
+    std::unordered_set<GameObject*> parents;
+    for (GameObject* root : roots)
+        if (root->parent_ && !gone.count(root->parent_)) parents.insert(root->parent_);
+    for (GameObject* p : parents)
+        std::erase_if(p->children_, [&](GameObject* c) { return gone.count(c) > 0; });
     std::unordered_set<Component*> deadComponents;
-    for (auto* o : sub)
+    for (auto* o : all)
         for (auto& c : o->components_)
             deadComponents.insert(c.get());
     std::erase_if(behaviours_, [&](Behaviour* b) { return deadComponents.count(b) > 0; });
     std::erase_if(pendingStart_, [&](Component* c) { return deadComponents.count(c) > 0; });
-    // Children are owned by the list too; detach them so the parent's destructor is simple.
-    for (auto* o : sub)
+    // Children are owned by the list too; detach them so the destructors are simple.
+    for (auto* o : all) {
+        o->parent_ = nullptr;
         o->children_.clear();
+    }
     std::erase_if(objects_,
                   [&](const std::unique_ptr<GameObject>& p) { return gone.count(p.get()) > 0; });
 }
@@ -424,10 +446,12 @@ void Engine::lateWork() {
         }
     }
     while (!destroyQueue_.empty()) {
-        auto list = std::move(destroyQueue_);
+        auto ids = std::move(destroyQueue_);
         destroyQueue_.clear();
-        for (auto id : list)
-            if (auto* o = objectById(id)) destroyNow(o);
+        std::vector<GameObject*> list;
+        for (auto id : ids)
+            if (auto* o = objectById(id)) list.push_back(o);
+        destroyNow(list);
     }
     if (!pendingScene_.empty()) {
         std::string name = std::move(pendingScene_);
@@ -459,8 +483,7 @@ void Engine::swapScene(const std::string& name, std::vector<std::unique_ptr<Game
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (!o->parent_ && !o->persistent_) roots.push_back(o.get());
-    for (auto* r : roots)
-        destroyNow(r);
+    destroyNow(roots);
     destroyQueue_.clear();
     delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
                                           [&](auto& d) { return !objectById(d.id); }),

@@ -177,7 +177,8 @@ class Engine {
     void lateWork();
     void runHooks(Phase p);
     void dispatchAppEvents();
-    void destroyNow(GameObject* obj);
+    // Destroys these objects with their subtrees at once.
+    void destroyNow(const std::vector<GameObject*>& roots);
     void collectSubtree(GameObject* obj, std::vector<GameObject*>& out);
     void swapScene(const std::string& name, std::vector<std::unique_ptr<GameObject>> staged);
     void wake(Component& c);

@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_read.h"
 #include "platform/core/registry.h"
 
 namespace engine {
@@ -15,6 +16,13 @@ using json = nlohmann::json;
 
 namespace {
 constexpr int kMaxPrefabDepth = 16;
+// Far deeper than any page or HUD needs; building and tearing down recurse over the tree.
+constexpr int kMaxObjectDepth = 64;
+// What prefab instances may copy into one build: fifty times the biggest shipped scene, and far
+// short of what prefabs that multiply each other would make.
+constexpr size_t kMaxPrefabValues = 1'000'000;
+constexpr size_t kNameExcerpt = 40;
+constexpr size_t kPathExcerpt = 200;
 constexpr const char* kFileKey = "__file";  // where an expanded object came from
 
 const std::set<std::string, std::less<>> kObjectKeys = {
@@ -27,7 +35,28 @@ const std::set<std::string, std::less<>> kOverrideKeys = {
     "name", "tag", "layer", "active", "position", "rotation", "scale", "components"};
 
 std::string objectWhere(const std::string& file, const std::string& path) {
-    return file + ": object '" + path + "'";
+    return file + ": object '" + excerpt(path, kPathExcerpt) + "'";
+}
+
+const std::string* stringField(const json& def, const char* key) {
+    if (!def.is_object()) return nullptr;
+    auto it = def.find(key);
+    return it != def.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
+}
+
+// A definition's name as messages show it.
+std::string shownName(const json& def, const char* orKey = nullptr) {
+    const std::string* n = stringField(def, "name");
+    if (!n && orKey) n = stringField(def, orKey);
+    return n ? excerpt(*n, kNameExcerpt) : "?";
+}
+
+// A name must be reachable by a path of names ("videoBg/okBtn/Label").
+const char* nameProblem(const std::string& name) {
+    if (name.empty()) return "a name must not be empty";
+    if (name.find('/') != std::string::npos) return "a name must not contain '/'";
+    if (name.find('\0') != std::string::npos) return "a name must not contain a NUL byte";
+    return nullptr;
 }
 
 json* findChildDef(json& def, std::string_view path) {
@@ -36,9 +65,10 @@ json* findChildDef(json& def, std::string_view path) {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         json* next = nullptr;
-        if (cur->contains("children"))
-            for (auto& c : (*cur)["children"])
-                if (c.value("name", "") == part) {
+        auto kids = cur->find("children");
+        if (kids != cur->end() && kids->is_array())
+            for (auto& c : *kids)
+                if (const std::string* n = stringField(c, "name"); n && *n == part) {
                     next = &c;
                     break;
                 }
@@ -52,9 +82,38 @@ json* findChildDef(json& def, std::string_view path) {
 void tagFile(json& def, const std::string& file) {
     if (!def.is_object()) return;
     if (!def.contains(kFileKey)) def[kFileKey] = file;
-    if (def.contains("children") && def["children"].is_array())
-        for (auto& c : def["children"])
+    auto kids = def.find("children");
+    if (kids != def.end() && kids->is_array())
+        for (auto& c : *kids)
             tagFile(c, file);
+}
+
+size_t countValues(const json& value) {
+    size_t n = 0;
+    std::vector<const json*> todo{&value};
+    while (!todo.empty()) {
+        const json* v = todo.back();
+        todo.pop_back();
+        ++n;
+        if (v->is_structured())
+            for (const auto& e : *v)
+                todo.push_back(&e);
+    }
+    return n;
+}
+
+// The file's own text may not claim to come from elsewhere.
+void rejectReservedKey(const json& doc, const std::string& file) {
+    std::vector<const json*> todo{&doc};
+    while (!todo.empty()) {
+        const json* v = todo.back();
+        todo.pop_back();
+        if (v->is_object() && v->contains(kFileKey))
+            throw SceneError(file + ": the field '" + kFileKey + "' is reserved");
+        if (v->is_structured())
+            for (const auto& e : *v)
+                todo.push_back(&e);
+    }
 }
 
 template <class T>
@@ -62,17 +121,25 @@ T read(const json& def, const char* key, const std::string& where) {
     T out{};
     if (!ConfigValue<T>::from(def.at(key), out))
         throw SceneError(where + " field '" + key + "': expected " + ConfigValue<T>::name() +
-                         ", got " + def.at(key).dump());
+                         ", got " + jsonExcerpt(def.at(key)));
     return out;
 }
 }  // namespace
+
+std::string SceneLoader::Site::text() const {
+    return objectWhere(file, path) + excerpt(via, kPathExcerpt);
+}
+
+SceneLoader::Site SceneLoader::Site::child(const json& def) const {
+    return {file, path + "/" + shownName(def), via};
+}
 
 SceneLoader::SceneLoader(Engine& engine, fs::path dataDir)
     : engine_(engine), dir_(std::move(dataDir)) {}
 
 bool SceneLoader::sceneExists(std::string_view name) const {
     if (name.empty() || name.find('/') != std::string_view::npos ||
-        name.find("..") != std::string_view::npos)
+        name.find("..") != std::string_view::npos || name.find('\0') != std::string_view::npos)
         return false;
     return fs::is_regular_file(dir_ / "scenes" / (std::string(name) + ".json"));
 }
@@ -104,13 +171,17 @@ std::vector<std::string> SceneLoader::prefabNames() const {
 }
 
 json SceneLoader::readJson(const fs::path& file) const {
-    std::ifstream in(file);
-    if (!in) throw SceneError(file.string() + ": cannot be read");
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (!in || !(text << in.rdbuf())) throw SceneError(file.string() + ": cannot be read");
+    json doc;
     try {
-        return json::parse(in);
-    } catch (const json::parse_error& e) {
+        doc = parseJson(text.view());
+    } catch (const JsonError& e) {
         throw SceneError(file.string() + ": not valid JSON: " + e.what());
     }
+    rejectReservedKey(doc, file.string());
+    return doc;
 }
 
 fs::path SceneLoader::prefabPath(std::string_view resource, const std::string& where) const {
@@ -120,11 +191,12 @@ fs::path SceneLoader::prefabPath(std::string_view resource, const std::string& w
                   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ||
                          c == ' ' || c == '/' || c == '.';
               });
-    if (!ok) throw SceneError(where + "bad resource name \"" + std::string(resource) + "\"");
+    if (!ok) throw SceneError(where + "bad resource name \"" + excerpt(resource) + "\"");
     return dir_ / "prefabs" / (std::string(resource) + ".json");
 }
 
-const json& SceneLoader::prefabDef(std::string_view resource, const std::string& where) {
+const SceneLoader::Prefab& SceneLoader::prefab(std::string_view resource,
+                                               const std::string& where) {
     auto it = prefabCache_.find(resource);
     if (it != prefabCache_.end()) return it->second;
     fs::path file = prefabPath(resource, where);
@@ -134,105 +206,121 @@ const json& SceneLoader::prefabDef(std::string_view resource, const std::string&
     json def = readJson(file);
     if (!def.is_object()) throw SceneError(file.string() + ": a prefab file holds one object");
     tagFile(def, file.string());
-    return prefabCache_.emplace(std::string(resource), std::move(def)).first->second;
+    size_t values = countValues(def);
+    return prefabCache_.emplace(std::string(resource), Prefab{std::move(def), values})
+        .first->second;
 }
 
-// Replaces every prefab instance in the tree by the prefab's objects with the instance's
-// settings applied, so the builder sees plain objects only.
-json SceneLoader::expand(const json& def, const std::string& where, int depth) {
-    if (depth > kMaxPrefabDepth) throw SceneError(where + ": prefabs nested too deep (a cycle?)");
+// Turns def, in place, into a plain object: every prefab instance in its tree is replaced by
+// the prefab's objects with the instance's settings applied, so the builder sees plain objects
+// only. Nothing is copied but the prefabs, so the cost follows what is built.
+void SceneLoader::expand(json& def, const Site& at, int prefabDepth, int level) {
+    if (prefabDepth > kMaxPrefabDepth)
+        throw SceneError(at.text() + ": prefabs nested too deep (a cycle?)");
+    if (level > kMaxObjectDepth)
+        throw SceneError(at.text() + ": objects nested deeper than " +
+                         std::to_string(kMaxObjectDepth) + " levels");
     if (!def.is_object())
-        throw SceneError(where + ": an object must be a JSON object, got " + def.dump());
-    json out;
-    if (def.contains("prefab")) {
-        for (auto& [k, v] : def.items())
-            if (!kInstanceKeys.count(k))
-                throw SceneError(where + ": prefab instance: unknown field '" + k + "'");
-        if (!def["prefab"].is_string())
-            throw SceneError(where + ": field 'prefab': expected a string");
-        std::string res = def["prefab"].get<std::string>();
-        out = expand(prefabDef(res, where + ": "), where + " (prefab " + res + ")", depth + 1);
-        for (const char* k : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
-            if (def.contains(k)) out[k] = def[k];
-        if (def.contains("components")) {
-            // An instance may add components to the prefab's root (a world's runner).
-            if (!def["components"].is_array())
-                throw SceneError(where + ": field 'components': expected an array");
-            for (auto& c : def["components"])
-                out["components"].push_back(c);
+        throw SceneError(at.text() + ": an object must be a JSON object, got " + jsonExcerpt(def));
+    auto kids = def.find("children");
+    if (kids != def.end() && !kids->is_array())
+        throw SceneError(at.text() + ": field 'children': expected an array");
+    const std::string* file = stringField(def, kFileKey);
+    if (!def.contains("prefab")) {
+        if (kids == def.end()) return;
+        for (auto& c : *kids) {
+            expand(c, at.child(c), prefabDepth, level + 1);
+            if (file && !c.contains(kFileKey)) c[kFileKey] = *file;
         }
-        if (def.contains("children")) {
-            if (!def["children"].is_array())
-                throw SceneError(where + ": field 'children': expected an array");
-            for (auto& c : def["children"]) {
-                json child = expand(c, where + "/" + c.value("name", std::string("?")), depth);
-                if (def.contains(kFileKey)) tagFile(child, def[kFileKey].get<std::string>());
-                out["children"].push_back(std::move(child));
-            }
-        }
-        if (def.contains("overrides")) {
-            auto& ov = def["overrides"];
-            if (!ov.is_object())
-                throw SceneError(where + ": field 'overrides': expected an object");
-            for (auto& [path, patch] : ov.items()) {
-                std::string w = where + ": override '" + path + "'";
-                json* target = path.empty() ? &out : findChildDef(out, path);
-                if (!target) throw SceneError(w + ": no such object in prefab " + res);
-                if (!patch.is_object()) throw SceneError(w + ": expected an object");
-                for (auto& [k, v] : patch.items()) {
-                    if (!kOverrideKeys.count(k))
-                        throw SceneError(w + ": unknown field '" + k + "'");
-                    if (k != "components") {
-                        (*target)[k] = v;
-                        continue;
-                    }
-                    if (!v.is_object())
-                        throw SceneError(w + ": field 'components': expected an object");
-                    for (auto& [type, settings] : v.items()) {
-                        json* comp = nullptr;
-                        if (target->contains("components"))
-                            for (auto& c : (*target)["components"])
-                                if (c.value("type", "") == type) {
-                                    comp = &c;
-                                    break;
-                                }
-                        if (!comp)
-                            throw SceneError(w + ": the object has no component '" + type + "'");
-                        comp->merge_patch(settings);
-                    }
-                }
-            }
-        }
-        return out;
+        return;
     }
-    out = def;
-    if (out.contains("children")) {
-        if (!out["children"].is_array())
-            throw SceneError(where + ": field 'children': expected an array");
-        json kids = json::array();
-        for (auto& c : out["children"]) {
-            std::string cname = c.is_object() ? c.value("name", std::string("?")) : "?";
-            json child = expand(c, where + "/" + cname, depth);
-            if (def.contains(kFileKey) && !child.contains(kFileKey))
-                child[kFileKey] = def[kFileKey];
-            kids.push_back(std::move(child));
-        }
-        out["children"] = std::move(kids);
+    for (auto& [k, v] : def.items())
+        if (!kInstanceKeys.count(k))
+            throw SceneError(at.text() + ": prefab instance: unknown field '" + excerpt(k) + "'");
+    const std::string* res = stringField(def, "prefab");
+    if (!res) throw SceneError(at.text() + ": field 'prefab': expected a string");
+    const Prefab& p = prefab(*res, at.text() + ": ");
+    if (p.values > budget_)
+        throw SceneError(at.text() + ": prefab instances would copy more than " +
+                         std::to_string(kMaxPrefabValues) +
+                         " values (do prefabs multiply each other?)");
+    budget_ -= p.values;
+    json out = p.def;
+    Site inner = at;
+    inner.via += " (prefab " + excerpt(*res, kNameExcerpt) + ")";
+    expand(out, inner, prefabDepth + 1, level);
+    for (const char* k : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
+        if (auto it = def.find(k); it != def.end()) out[k] = std::move(*it);
+    if (auto comps = def.find("components"); comps != def.end()) {
+        // An instance may add components to the prefab's root (a world's runner).
+        if (!comps->is_array())
+            throw SceneError(at.text() + ": field 'components': expected an array");
+        for (auto& c : *comps)
+            out["components"].push_back(std::move(c));
     }
-    return out;
+    if (kids != def.end()) {
+        for (auto& c : *kids) {
+            expand(c, at.child(c), prefabDepth, level + 1);
+            if (file) tagFile(c, *file);
+            out["children"].push_back(std::move(c));
+        }
+    }
+    if (auto ov = def.find("overrides"); ov != def.end()) applyOverrides(out, *ov, at, *res);
+    def = std::move(out);
 }
 
-GameObject* SceneLoader::build(const json& def, GameObject* parent, const std::string& sceneFile,
-                               Build& b) {
-    std::string file = def.contains(kFileKey) ? def[kFileKey].get<std::string>() : sceneFile;
-    std::string parentPath = parent ? parent->path() + "/" : "";
-    if (!def.contains("name") || !def["name"].is_string())
-        throw SceneError(objectWhere(file, parentPath + "?") +
-                         " field 'name': missing required field");
-    std::string name = def["name"].get<std::string>();
-    std::string where = objectWhere(file, parentPath + name);
+void SceneLoader::applyOverrides(json& out, const json& overrides, const Site& at,
+                                 const std::string& resource) {
+    if (!overrides.is_object())
+        throw SceneError(at.text() + ": field 'overrides': expected an object");
+    for (auto& [path, patch] : overrides.items()) {
+        std::string w = at.text() + ": override '" + excerpt(path) + "'";
+        json* target = path.empty() ? &out : findChildDef(out, path);
+        if (!target) throw SceneError(w + ": no such object in prefab " + excerpt(resource));
+        if (!patch.is_object()) throw SceneError(w + ": expected an object");
+        for (auto& [k, v] : patch.items()) {
+            if (!kOverrideKeys.count(k))
+                throw SceneError(w + ": unknown field '" + excerpt(k) + "'");
+            if (k != "components") {
+                (*target)[k] = v;
+                continue;
+            }
+            if (!v.is_object()) throw SceneError(w + ": field 'components': expected an object");
+            for (auto& [type, settings] : v.items()) {
+                json* comp = nullptr;
+                auto comps = target->find("components");
+                if (comps != target->end() && comps->is_array())
+                    for (auto& c : *comps)
+                        if (const std::string* t = stringField(c, "type"); t && *t == type) {
+                            comp = &c;
+                            break;
+                        }
+                if (!comp)
+                    throw SceneError(w + ": the object has no component '" + excerpt(type) + "'");
+                comp->merge_patch(settings);
+            }
+        }
+    }
+}
+
+GameObject* SceneLoader::build(json& def, GameObject* parent, const std::string& path,
+                               const std::string& sceneFile, Build& b) {
+    const std::string* tagged = stringField(def, kFileKey);
+    const std::string& file = tagged ? *tagged : sceneFile;
+    std::string prefix = parent ? path + "/" : "";
+    auto nameIt = def.find("name");
+    if (nameIt == def.end())
+        throw SceneError(objectWhere(file, prefix + "?") + " field 'name': missing required field");
+    if (!nameIt->is_string())
+        throw SceneError(objectWhere(file, prefix + "?") +
+                         " field 'name': expected a string, got " + jsonExcerpt(*nameIt));
+    std::string name = nameIt->get<std::string>();
+    std::string here = prefix + excerpt(name, kNameExcerpt);
+    std::string where = objectWhere(file, here);
+    if (const char* problem = nameProblem(name))
+        throw SceneError(where + " field 'name': " + problem);
     for (auto& [k, v] : def.items())
-        if (!kObjectKeys.count(k)) throw SceneError(where + ": unknown field '" + k + "'");
+        if (!kObjectKeys.count(k)) throw SceneError(where + ": unknown field '" + excerpt(k) + "'");
 
     auto owned = std::make_unique<GameObject>(engine_, name);
     GameObject* obj = owned.get();
@@ -246,7 +334,8 @@ GameObject* SceneLoader::build(const json& def, GameObject* parent, const std::s
     if (def.contains("layer")) {
         auto layer = read<std::string>(def, "layer", where);
         int i = engine_.layerIndex(layer);
-        if (i < 0) throw SceneError(where + " field 'layer': unknown layer \"" + layer + "\"");
+        if (i < 0)
+            throw SceneError(where + " field 'layer': unknown layer \"" + excerpt(layer) + "\"");
         obj->setLayer(i);
     }
     if (def.contains("active")) obj->activeSelf_ = read<bool>(def, "active", where);
@@ -255,19 +344,19 @@ GameObject* SceneLoader::build(const json& def, GameObject* parent, const std::s
     if (def.contains("rotation")) tr.setLocalEulerAngles(read<Vec3>(def, "rotation", where));
     if (def.contains("scale")) tr.setLocalScale(read<Vec3>(def, "scale", where));
 
-    if (def.contains("components")) {
-        if (!def["components"].is_array())
-            throw SceneError(where + " field 'components': expected an array");
-        for (auto& cdef : def["components"]) {
-            if (!cdef.is_object() || !cdef.contains("type") || !cdef["type"].is_string())
+    if (auto comps = def.find("components"); comps != def.end()) {
+        if (!comps->is_array()) throw SceneError(where + " field 'components': expected an array");
+        for (auto& cdef : *comps) {
+            const std::string* typeName = stringField(cdef, "type");
+            if (!typeName)
                 throw SceneError(where + " field 'components': each component needs a \"type\"");
-            std::string type = cdef["type"].get<std::string>();
+            std::string type = *typeName;
             const ComponentType* t = Registry::instance().find(type);
-            if (!t) throw SceneError(where + ": unknown component type '" + type + "'");
+            if (!t) throw SceneError(where + ": unknown component type '" + excerpt(type) + "'");
             std::string cwhere = where + " component '" + type + "'";
             std::unique_ptr<Component> c = t->make();
             Component& comp = obj->addComponent(std::move(c));
-            json settings = cdef;
+            json settings = std::move(cdef);
             settings.erase("type");
             if (settings.contains("enabled")) {
                 if (!settings["enabled"].is_boolean())
@@ -281,16 +370,16 @@ GameObject* SceneLoader::build(const json& def, GameObject* parent, const std::s
             } catch (const SceneError&) {
                 throw;
             } catch (const std::exception& e) {
-                throw SceneError(cwhere + ": " + e.what());
+                throw SceneError(cwhere + ": " + excerpt(e.what(), kPathExcerpt));
             }
             auto unused = cfg.unusedKeys();
             if (!unused.empty())
-                throw SceneError(cwhere + ": unknown field '" + unused.front() + "'");
+                throw SceneError(cwhere + ": unknown field '" + excerpt(unused.front()) + "'");
         }
     }
-    if (def.contains("children"))
-        for (auto& c : def["children"])
-            build(c, obj, sceneFile, b);
+    if (auto kids = def.find("children"); kids != def.end())
+        for (auto& c : *kids)
+            build(c, obj, here, sceneFile, b);
     return obj;
 }
 
@@ -310,7 +399,7 @@ GameObject* SceneLoader::lookup(Build& b, const PendingRef& p, std::string& why)
                 cur = cur->child(part);
             rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
         }
-        if (!cur) why = "no object at relative path \"" + path + "\"";
+        if (!cur) why = "no object at relative path \"" + excerpt(path) + "\"";
         return cur;
     }
     if (path.find('/') != std::string::npos) {
@@ -320,7 +409,7 @@ GameObject* SceneLoader::lookup(Build& b, const PendingRef& p, std::string& why)
             if (!o->parent() && o->name() == head)
                 if (auto* c = o->child(path.substr(slash + 1))) return c;
         if (auto* w = engine_.findPath(path); w && allowed(w)) return w;
-        why = "no object at path \"" + path + "\"";
+        why = "no object at path \"" + excerpt(path) + "\"";
         return nullptr;
     }
     GameObject* found = nullptr;
@@ -331,14 +420,14 @@ GameObject* SceneLoader::lookup(Build& b, const PendingRef& p, std::string& why)
             ++count;
         }
     if (count > 1) {
-        why = "the name \"" + path + "\" is not unique (" + std::to_string(count) +
+        why = "the name \"" + excerpt(path) + "\" is not unique (" + std::to_string(count) +
               " objects); use its full path";
         return nullptr;
     }
     if (found) return found;
     for (auto& o : engine_.objects())
         if (o->name() == path && allowed(o.get()) && !o->destroyRequested()) return o.get();
-    why = "no object named \"" + path + "\"";
+    why = "no object named \"" + excerpt(path) + "\"";
     return nullptr;
 }
 
@@ -373,40 +462,46 @@ void SceneLoader::resolve(Build& b) {
         }
         if (!p.binding->handler)
             throw SceneError(
-                p.where + ": unknown handler '" + p.handler + "' on '" + target->path() + "'" +
+                p.where + ": unknown handler '" + excerpt(p.handler) + "' on '" +
+                excerpt(target->path(), kPathExcerpt) + "'" +
                 (p.componentType.empty() ? "" : " component '" + p.componentType + "'") +
                 " (its components: " + (seen.empty() ? "none" : seen) + ")");
     }
 }
 
 std::vector<std::unique_ptr<GameObject>> SceneLoader::buildScene(const std::string& name) {
-    if (!sceneExists(name))
-        throw SceneError("no scene \"" + name + "\" (no " +
-                         (dir_ / "scenes" / (name + ".json")).string() + ")");
     fs::path file = dir_ / "scenes" / (name + ".json");
+    if (!sceneExists(name))
+        throw SceneError("no scene \"" + excerpt(name) + "\" (no " + excerpt(file.string()) + ")");
     json doc = readJson(file);
     std::string f = file.string();
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+    auto objects = doc.is_object() ? doc.find("objects") : doc.end();
+    if (!doc.is_object() || objects == doc.end() || !objects->is_array())
         throw SceneError(f + ": a scene file is an object with an array \"objects\"");
     for (auto& [k, v] : doc.items())
-        if (k != "objects") throw SceneError(f + ": unknown field '" + k + "'");
+        if (k != "objects") throw SceneError(f + ": unknown field '" + excerpt(k) + "'");
     Build b;
     b.scene = true;
-    for (auto& def : doc["objects"]) {
-        std::string oname =
-            def.is_object() ? def.value("name", def.value("prefab", std::string("?"))) : "?";
-        build(expand(def, objectWhere(f, oname), 0), nullptr, f, b);
+    budget_ = kMaxPrefabValues;
+    for (auto& def : *objects) {
+        std::string shown = shownName(def, "prefab");
+        expand(def, Site{f, shown, ""}, 0, 1);
+        build(def, nullptr, shown, f, b);
     }
     resolve(b);
     return std::move(b.objects);
 }
 
 std::vector<std::unique_ptr<GameObject>> SceneLoader::buildPrefab(std::string_view resource) {
-    const json& def = prefabDef(resource, "");
-    std::string f = def.value(kFileKey, std::string(resource));
+    json def = prefab(resource, "").def;
+    const std::string* tagged = stringField(def, kFileKey);
+    std::string f = tagged ? *tagged : std::string(resource);
     Build b;
     b.scene = false;
-    build(expand(def, objectWhere(f, def.value("name", std::string("?"))), 0), nullptr, f, b);
+    budget_ = kMaxPrefabValues;
+    std::string shown = shownName(def);
+    expand(def, Site{f, shown, ""}, 0, 1);
+    build(def, nullptr, shown, f, b);
     resolve(b);
     return std::move(b.objects);
 }

@@ -128,12 +128,18 @@ TextureStore::TextureStore(SDL_Renderer* renderer, std::vector<PaintedArt> art, 
     PackedPages packed = packShelves(sizes, pageSize, kPadding);
 
     for (size_t page = 0; page < packed.pageSizes.size(); ++page) {
-        Upload u(renderer, packed.pageSizes[page].first, packed.pageSizes[page].second);
+        auto [pw, ph] = packed.pageSizes[page];
+        auto& pixels = pagePixels_.emplace_back(size_t(pw) * size_t(ph), 0u);
+        auto* bytes = reinterpret_cast<uint8_t*>(pixels.data());
+        for (size_t i = 0; i < art.size(); ++i)
+            if (packed.at[i].page == int(page))
+                copyPadded(bytes, pw * 4, art[i].image, packed.at[i].x, packed.at[i].y, kPadding,
+                           art[i].entry->tiles);
+        Upload u(renderer, pw, ph);
         if (u.pixels)
-            for (size_t i = 0; i < art.size(); ++i)
-                if (packed.at[i].page == int(page))
-                    copyPadded(u.pixels, u.pitch, art[i].image, packed.at[i].x, packed.at[i].y,
-                               kPadding, art[i].entry->tiles);
+            for (int y = 0; y < ph; ++y)
+                std::copy_n(bytes + ptrdiff_t(y) * pw * 4, pw * 4,
+                            u.pixels + ptrdiff_t(y) * u.pitch);
         pages_.push_back(u.finish(SDL_ScaleModeLinear));
     }
 
@@ -148,14 +154,29 @@ TextureStore::TextureStore(SDL_Renderer* renderer, std::vector<PaintedArt> art, 
                  float(p.y + img.height) / float(ph),
                  img.width,
                  img.height};
+        r.pixels = pagePixels_[size_t(p.page)].data() + size_t(p.y) * size_t(pw) + size_t(p.x);
+        r.pitch = pw;
         regions_[key(art[i].entry->atlas, art[i].entry->name)] = r;
     }
     // The placeholder keeps its squares sharp at any size.
-    Image check = checker();
-    if (SDL_Texture* t = upload(renderer, check, SDL_ScaleModeNearest)) {
-        loose_.push_back(t);
-        placeholder_ = {t, 0, 0, 1, 1, check.width, check.height, true};
-    }
+    placeholder_ = loose(checker());
+    placeholder_.placeholder = true;
+}
+
+Region TextureStore::loose(const Image& image) {
+    SDL_Texture* t = upload(renderer_, image, SDL_ScaleModeNearest);
+    if (!t) return {};
+    loose_.push_back(t);
+    const int pw = image.width + 2 * kPadding, ph = image.height + 2 * kPadding;
+    auto& pixels = *loosePixels_.emplace_back(
+        std::make_unique<std::vector<uint32_t>>(size_t(pw) * size_t(ph), 0u));
+    copyPadded(reinterpret_cast<uint8_t*>(pixels.data()), pw * 4, image, kPadding, kPadding,
+               kPadding, false);
+    Region r{t, 0, 0, 1, 1, image.width, image.height};
+    r.pixels = pixels.data() + size_t(kPadding) * size_t(pw) + kPadding;
+    r.pitch = pw;
+    r.sharp = true;
+    return r;
 }
 
 TextureStore::~TextureStore() {
@@ -190,10 +211,8 @@ const Region& TextureStore::sprite(std::string_view atlas, std::string_view name
 }
 
 void TextureStore::add(const std::string& name, const Image& image) {
-    SDL_Texture* t = upload(renderer_, image, SDL_ScaleModeNearest);
-    if (!t) return;
-    loose_.push_back(t);
-    regions_[key("", name)] = {t, 0, 0, 1, 1, image.width, image.height};
+    Region r = loose(image);
+    if (r.texture) regions_[key("", name)] = r;
 }
 
 }  // namespace engine::sdl

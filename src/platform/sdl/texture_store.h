@@ -23,6 +23,12 @@ struct Region {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     int width = 0, height = 0;  // pixels of the picture itself
     bool placeholder = false;
+    // The picture's top-left pixel in a copy kept in memory (ARGB, `pitch` pixels a row, with
+    // the store's padding around it), for drawing from copies made at the drawn size. Null for
+    // textures that have no such copy (text).
+    const uint32_t* pixels = nullptr;
+    int pitch = 0;
+    bool sharp = false;  // sampled nearest, never filtered (the placeholder, run-time pictures)
 };
 
 class TextureStore {
@@ -49,8 +55,11 @@ class TextureStore {
 
   private:
     const Region& missing(std::string key);
+    Region loose(const Image& image);
     SDL_Renderer* renderer_;
     std::vector<SDL_Texture*> pages_;
+    std::vector<std::vector<uint32_t>> pagePixels_;                    // what each page holds, ARGB
+    std::vector<std::unique_ptr<std::vector<uint32_t>>> loosePixels_;  // padded, as pages
     std::vector<SDL_Texture*> loose_;
     std::map<std::string, Region, std::less<>> regions_;  // key: atlas + '/' + name
     Region placeholder_;
