@@ -9,7 +9,7 @@ PACKAGES := cmake make g++ pkg-config \
 	libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core \
 	libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libpng-dev \
-	clang-format python3 \
+	clang-format python3 xvfb \
 	libmicrohttpd-dev libpq-dev libssl-dev postgresql curl wrk
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
