@@ -49,7 +49,8 @@ void Transform::translate(Vec3 delta) {
 void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
     Quat q = Quat::angleAxis(degrees, axis);
     Vec3 world = position();
-    setPosition(point + q * (world - point));
+    // Turning about its own position (a spinning coin) leaves the position as it is, exactly.
+    if (!(world == point)) setPosition(point + q * (world - point));
     setRotation(q * rotation());
 }
 
