@@ -366,6 +366,7 @@ SimWorld Autoplayer::snapshot(runner::RunnerCore& r) const {
         if (inside) w.solids.push_back(std::move(s));
     }
     w.coins = near.triggerBoxes;
+    withExtents(w);
     return w;
 }
 
