@@ -55,37 +55,57 @@ double AnalyticsUpload::now() const {
 }
 
 void AnalyticsUpload::load() {
-    std::ifstream in(file_);
+    std::ifstream in(file_, std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t head = 0;
+    std::ifstream mark(markFile());
+    if (!(mark >> head) || head > all.size()) head = 0;
+    // A mark that is not at a line's start (a torn write) goes on to the next line.
+    if (head > 0 && all[head - 1] != '\n') head = std::min(all.size(), all.find('\n', head) + 1);
     size_t bad = 0;
-    for (std::string line; std::getline(in, line);) {
+    for (size_t at = head; at < all.size();) {
+        size_t nl = all.find('\n', at);
+        if (nl == std::string::npos) nl = all.size();
+        std::string line = all.substr(at, nl - at);
+        at = nl + 1;
         if (line.empty()) continue;
         auto j = nlohmann::json::parse(line, nullptr, false);
         if (j.is_discarded() || !j.is_object() || line.size() >= kMaxBatchBytes) {
             ++bad;
             continue;
         }
-        push(std::move(line));
+        bytes_ += line.size() + 1;
+        lines_.push_back(std::move(line));
     }
+    headBytes_ = head;
     if (bad) log::warn("analytics: ", bad, " unreadable line(s) of ", file_.string(), " left out");
-    if (bad) save();
+    if (bad || bytes_ > kMaxQueueBytes) {
+        while (bytes_ > kMaxQueueBytes)
+            dropOldest();
+        rewrite();
+    }
     if (!lines_.empty()) firstQueuedAt_ = now() - kGatherSeconds;  // an old queue goes at once
 }
 
-void AnalyticsUpload::push(std::string line) {
-    bytes_ += line.size() + 1;
-    lines_.push_back(std::move(line));
-    while (bytes_ > kMaxQueueBytes && !lines_.empty())
-        dropOldest();
+std::filesystem::path AnalyticsUpload::markFile() const {
+    return file_.string() + ".sent";
 }
 
 void AnalyticsUpload::dropOldest() {
     if (dropped_ == 0)
         log::warn("analytics: the upload queue is full (", kMaxQueueBytes / 1024,
                   " KiB); the oldest events are dropped");
-    bytes_ -= lines_.front().size() + 1;
-    lines_.pop_front();
+    forgetFront(1);
     if (inFlight_ > 0) --inFlight_;  // it went out already; the answer must not take another
     ++dropped_;
+}
+
+void AnalyticsUpload::forgetFront(size_t n) {
+    for (size_t i = 0; i < n && !lines_.empty(); ++i) {
+        bytes_ -= lines_.front().size() + 1;
+        headBytes_ += lines_.front().size() + 1;
+        lines_.pop_front();
+    }
 }
 
 void AnalyticsUpload::enqueue(const std::string& name, const nlohmann::json& params) {
@@ -98,13 +118,11 @@ void AnalyticsUpload::enqueue(const std::string& name, const nlohmann::json& par
         return;
     }
     if (lines_.size() == inFlight_) firstQueuedAt_ = now();
-    const size_t before = dropped_;
-    push(line);
-    if (dropped_ != before) {
-        save();
-        return;
-    }
-    std::ofstream out(file_, std::ios::app);
+    bytes_ += line.size() + 1;
+    lines_.push_back(line);
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    std::ofstream out(file_, std::ios::app | std::ios::binary);
     out << line << '\n';
     out.flush();
     if (!out.good() && !fileFailed_) {
@@ -112,14 +130,30 @@ void AnalyticsUpload::enqueue(const std::string& name, const nlohmann::json& par
                    "; the unsent events are kept until the game ends");
         fileFailed_ = true;
     }
+    // A full queue makes room for a tenth more at once, so the file is not rewritten per event.
+    if (bytes_ > kMaxQueueBytes) {
+        while (bytes_ > kMaxQueueBytes * 9 / 10 && !lines_.empty())
+            dropOldest();
+        persistHead();
+    }
 }
 
-void AnalyticsUpload::save() {
+void AnalyticsUpload::persistHead() {
+    // What went is only marked; the file is rewritten once a good part of it is gone.
+    if (lines_.empty() || headBytes_ >= kCompactBytes) {
+        rewrite();
+        return;
+    }
+    std::ofstream mark(markFile(), std::ios::trunc);
+    mark << headBytes_ << '\n';
+}
+
+void AnalyticsUpload::rewrite() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     const auto tmp = file_.string() + ".tmp";
     {
-        std::ofstream out(tmp, std::ios::trunc);
+        std::ofstream out(tmp, std::ios::trunc | std::ios::binary);
         for (auto& l : lines_)
             out << l << '\n';
         out.flush();
@@ -130,16 +164,15 @@ void AnalyticsUpload::save() {
         }
     }
     std::filesystem::rename(tmp, file_, ec);
-    if (ec && !fileFailed_)
-        log::error("analytics: cannot replace ", file_.string(), ": ", ec.message());
-    fileFailed_ = bool(ec);
-}
-
-void AnalyticsUpload::removeFront(size_t n) {
-    for (size_t i = 0; i < n && !lines_.empty(); ++i) {
-        bytes_ -= lines_.front().size() + 1;
-        lines_.pop_front();
+    if (ec) {
+        if (!fileFailed_)
+            log::error("analytics: cannot replace ", file_.string(), ": ", ec.message());
+        fileFailed_ = true;
+        return;
     }
+    fileFailed_ = false;
+    headBytes_ = 0;
+    std::filesystem::remove(markFile(), ec);
 }
 
 void AnalyticsUpload::send() {
@@ -164,8 +197,8 @@ void AnalyticsUpload::answered() {
     const size_t sent = inFlight_;
     inFlight_ = 0;
     if (r->ok()) {
-        removeFront(sent);
-        save();
+        forgetFront(sent);
+        persistHead();
         retry_ = 0;
         batchBytes_ = kMaxBatchBytes;
         firstQueuedAt_ = lines_.empty() ? -1 : now() - kGatherSeconds;
@@ -188,10 +221,11 @@ void AnalyticsUpload::answered() {
         if (bad >= 1 && bad <= sent) {
             bytes_ -= lines_[bad - 1].size() + 1;
             lines_.erase(lines_.begin() + long(bad - 1));
+            rewrite();
         } else {
-            removeFront(sent);
+            forgetFront(sent);
+            persistHead();
         }
-        save();
         return;
     }
     retry_ = retry_ == 0 ? kFirstRetrySeconds : std::min(retry_ * 2, kMaxRetrySeconds);

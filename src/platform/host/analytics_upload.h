@@ -1,11 +1,12 @@
 #pragma once
 // Analytics events on their way to the maker's server ("events"): kept in a queue file in the
-// data folder, so that nothing is lost while the game is offline or closed, and sent in batches
+// data folder (appended to; what was sent is marked in a ".sent" file beside it until the file is
+// cut), so that nothing is lost while the game is offline or closed, and sent in batches
 // of at most 100 lines under 8 KiB, one JSON object a line:
 //     {"time":"2026-12-25T10:00:00Z","name":"Scene Change","params":{"Scene Name":"HomeScreen"}}
-// The queue holds at most 1 MiB: when it is full the oldest events go, and the count of those
-// lost is logged once. A failed send is tried again later, waiting twice as long each time (up
-// to 5 minutes); a batch the server refuses for a bad line loses that line only.
+// The queue holds at most 1 MiB: when it is full the oldest events go (a tenth of it at a time),
+// and the count of those lost is logged once. A failed send is tried again later, waiting twice as
+// long each time (up to 5 minutes); a batch the server refuses for a bad line loses that line only.
 
 #include <deque>
 #include <filesystem>
@@ -24,6 +25,7 @@ class AnalyticsUpload {
     static constexpr size_t kMaxQueueBytes = 1024 * 1024;
     static constexpr size_t kMaxBatchBytes = 8000;  // the server takes 8 KiB a request
     static constexpr size_t kMaxBatchLines = 100;
+    static constexpr size_t kCompactBytes = 256 * 1024;  // a sent head this big is cut off
     static constexpr double kGatherSeconds = 5;  // a first event waits for company this long
     static constexpr double kFirstRetrySeconds = 2, kMaxRetrySeconds = 300;
 
@@ -44,19 +46,21 @@ class AnalyticsUpload {
     const std::filesystem::path& file() const { return file_; }
 
   private:
-    void push(std::string line);
     void dropOldest();
+    void forgetFront(size_t n);
+    void persistHead();
+    void rewrite();
+    void load();
     void send();
     void answered();
-    void removeFront(size_t n);
-    void save();
-    void load();
+    std::filesystem::path markFile() const;
     double now() const;
 
     Engine& engine_;
     std::filesystem::path file_;
     std::deque<std::string> lines_;
-    size_t bytes_ = 0;  // of lines_, a newline each
+    size_t bytes_ = 0;      // of lines_, a newline each
+    size_t headBytes_ = 0;  // the head of the file already sent or dropped (its ".sent" mark)
     std::shared_ptr<HttpRequest> sending_;
     size_t inFlight_ = 0;  // lines at the front of lines_ that the request carries
     size_t batchBytes_ = kMaxBatchBytes;
