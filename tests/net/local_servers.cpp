@@ -94,6 +94,16 @@ LocalServer::LocalServer() {
     server_.Post("/form", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("thanks", "text/plain");
     });
+    auto redirect = [](const httplib::Request& req, httplib::Response& res) {
+        res.status = std::stoi(req.get_param_value("code"));
+        res.set_header("Location", req.get_param_value("to"));
+    };
+    server_.Get("/redirect", redirect);
+    server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 302;
+        res.set_header("Location", "/loop");
+    });
+    server_.Post("/redirect", redirect);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     waitRunning(server_);
@@ -106,6 +116,10 @@ LocalServer::~LocalServer() {
 
 std::string LocalServer::url(const std::string& path) const {
     return base("http", port_, path);
+}
+
+std::string LocalServer::urlByName(const std::string& path) const {
+    return "http://localhost:" + std::to_string(port_) + path;
 }
 
 std::vector<Received> LocalServer::received() const {

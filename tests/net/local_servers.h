@@ -22,12 +22,16 @@ struct Received {
 };
 
 // GET /hello -> "hello"; GET /text?size=N -> N bytes of a known pattern; GET /status?code=N ->
-// that status with body "status N"; POST /form -> "thanks". Every request is kept.
+// that status with body "status N"; POST /form -> "thanks"; GET or POST
+// /redirect?code=N&to=URL -> status N with Location URL; GET /loop -> 302 to itself. Every
+// request is kept.
 class LocalServer {
   public:
     LocalServer();
     ~LocalServer();
     std::string url(const std::string& path) const;
+    // The same server by another name: http://localhost:PORT/path.
+    std::string urlByName(const std::string& path) const;
     std::vector<Received> received() const;
 
   private:
