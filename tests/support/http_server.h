@@ -27,9 +27,9 @@ struct Request {
 
 struct Reply {
     int status = 200;
-    std::string body;
+    std::string body = "";
     std::string contentType = "text/plain";
-    std::map<std::string, std::string> headers;  // e.g. {"Location", ...} for a redirect
+    std::map<std::string, std::string> headers = {};  // e.g. {"Location", ...} for a redirect
 };
 
 class HttpServer {
