@@ -6,8 +6,10 @@
 
 #include "ads/ads.h"
 #include "app/excerpt.h"
+#include "frontend/browser.h"
 #include "frontend/frontend.h"
 #include "leaderboard/leaderboard.h"
+#include "platform/adsdk/desktop_ads.h"
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/config.h"
@@ -121,6 +123,11 @@ Game::Game(const Options& options, std::unique_ptr<engine::AudioBackend> audio)
     http.connectTimeout = config_->getNumber("http.connectTimeout", http.connectTimeout);
     http.totalTimeout = config_->getNumber("http.totalTimeout", http.totalTimeout);
     engine::attachHttp(e, http);
+    // A script settles every ad request itself; anything else asks the maker's server.
+    engine::adsdk::attachAds(e, options_.script.empty() ? engine::adsdk::FillMode::Server
+                                                        : engine::adsdk::FillMode::Script);
+    e.require<engine::adsdk::DesktopAds>().setOpener(
+        [&e](const std::string& url) { browser::open(e, url, "an ad's click-through"); });
 }
 
 Game::~Game() = default;

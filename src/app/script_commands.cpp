@@ -9,6 +9,7 @@
 
 #include "app/autoplay.h"
 #include "app/game.h"
+#include "app/script_ads.h"
 #include "app/script_command.h"
 #include "app/script_input.h"
 #include "app/state.h"
@@ -153,7 +154,8 @@ void setStatic(ScriptContext&, const ScriptCommand& a) {
         } catch (const std::exception&) {
             fail("static " + name + " cannot be set");
         }
-        fail("static " + name + " holds " + kindOf(before) + ", not " + jsonExcerpt(value));
+        fail("static " + name + " holds " + kindOf(before) + "; it cannot hold " +
+             jsonExcerpt(value));
     }
     json now = statics.get(name);
     if (!holds(value, now)) {
@@ -453,8 +455,51 @@ const std::vector<CommandRow>& commandTable() {
          .params = {number("S", 0, kMostSeconds), statePath(), comparison(), jsonValue("VALUE")},
          .help = "run frames until the comparison holds, at most S seconds\n"
                  "PATH: scene, frame, objects[\"replayPage\"].active,\n"
-                 "statics[\"Main.LevelArray\"][11], settings.Total_Coins",
+                 "statics[\"Main.LevelArray\"][11], settings.Total_Coins,\n"
+                 "ads.engine.fulladPriority, ads.screen.fullscreen",
          .run = until},
+        // The desktop ad networks and the ad engine.
+        {.name = "ads source",
+         .params = {choice("server|script")},
+         .help = "the ad networks ask the maker's server, or wait for the\n"
+                 "script's answers (the default in a script)",
+         .run = adsSource},
+        {.name = "ads",
+         .params = {choice("1|3"),
+                    choice("banner|interstitial|rewarded"),
+                    choice("fill|fail|never"),
+                    {.name = "S", .kind = ArgKind::Number, .optional = true, .lo = 1, .hi = 120}},
+         .help = "answers network 1 or 3's oldest waiting request of that\n"
+                 "format, else its next one; a rewarded fill runs S seconds (15)",
+         .run = adsSettle},
+        {.name = "ads init",
+         .params = {choice("ok|fail")},
+         .help = "ends network 3's initialization, else the next one",
+         .run = adsInit},
+        {.name = "ads finish",
+         .params = {},
+         .help = "the rewarded video on screen is watched to its end and closed",
+         .run = adsFinish},
+        {.name = "ads skip",
+         .params = {},
+         .help = "the rewarded video on screen is skipped (no reward)",
+         .run = adsSkip},
+        {.name = "ads close",
+         .params = {},
+         .help = "closes the full-screen ad (a card once it has shown 3 s)",
+         .run = adsClose},
+        {.name = "ads click",
+         .params = {{.name = "banner", .kind = ArgKind::Choice, .optional = true}},
+         .help = "the player clicks the full-screen ad, or the banner",
+         .run = adsClick},
+        {.name = "ads config",
+         .params = {choice("banner|inter|reward"), text("TEXT")},
+         .help = "the ad engine takes TEXT as the server's configuration answer",
+         .run = adsConfig},
+        {.name = "ads probe",
+         .params = {text("TEXT")},
+         .help = "the ad engine takes TEXT as the probe's answer",
+         .run = adsProbe},
     };
     return rows;
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "ads/ads.h"
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/statics.h"
@@ -54,6 +55,7 @@ const Section kSections[] = {
      }},
     {"sounds", [](engine::Engine& e) { return e.diagnostics().sounds(); }},
     {"calls", [](engine::Engine& e) { return e.diagnostics().calls(); }},
+    {"ads", ads::state},
 };
 
 const Section* findSection(std::string_view name) {

@@ -23,6 +23,12 @@ struct ScoreServer : HttpServer {
     explicit ScoreServer(int status = 200, std::string answer = "1") {
         HttpServer::answer("POST", "/savescore.aspx", status, std::move(answer));
     }
+    // The submissions only: the game's ad engine asks the same server for its configuration.
+    std::vector<support::Request> submissions() const {
+        auto all = received();
+        std::erase_if(all, [](const support::Request& r) { return r.path != "/savescore.aspx"; });
+        return all;
+    }
 };
 
 class SubmitSendTest : public ShopTest {
@@ -63,7 +69,7 @@ TEST_F(SubmitSendTest, TheServerGetsTheSevenFieldsInOrder) {
 
     ASSERT_TRUE(runUntil([&] { return finished(); }));
     EXPECT_EQ(text("NoticeBoardText"), kSubmitted);
-    auto got = server.received();
+    auto got = server.submissions();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].path, "/savescore.aspx");
     EXPECT_EQ(got[0].contentType, "application/x-www-form-urlencoded");
@@ -91,7 +97,7 @@ TEST_F(SubmitSendTest, TheStarsFollowTheCoinsAtTheMomentOfSending) {
         store::coin = c.coins;  // the score stays the one SetStart took
         press("SubmitButton");
         ASSERT_TRUE(runUntil([&] { return finished(); }));
-        auto got = server.received();
+        auto got = server.submissions();
         ASSERT_EQ(got.size(), 1u);
         EXPECT_NE(got[0].body.find("&score=2500&"), std::string::npos) << got[0].body;
         EXPECT_NE(got[0].body.find(std::string("&star=") + c.star + "&"), std::string::npos)
@@ -121,7 +127,7 @@ TEST_F(SubmitSendTest, AnyAnswerWithoutAnErrorIsASuccess) {
         press("SubmitButton");
         ASSERT_TRUE(runUntil([&] { return finished(); }));
         EXPECT_EQ(text("NoticeBoardText"), c.notice);
-        EXPECT_EQ(server.received().size(), 1u);
+        EXPECT_EQ(server.submissions().size(), 1u);
     }
 }
 
@@ -142,7 +148,7 @@ TEST_F(SubmitSendTest, RefusedKeysNeverReachTheServer) {
     typeName("abcdefghijklmnopqrstuvwxyz");  // the box is full at 24
     press("SubmitButton");
     ASSERT_TRUE(runUntil([&] { return finished(); }));
-    auto got = server.received();
+    auto got = server.submissions();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_NE(got[0].body.find("&name=JoJoabcdefghijklmnopqrst&"), std::string::npos)
         << got[0].body;
@@ -157,7 +163,7 @@ TEST_F(SubmitSendTest, ANameSetAroundTheBoxIsCheckedAgainBeforeSending) {
     engine::log::Capture log;
     press("SubmitButton");
     frames(30);
-    EXPECT_TRUE(server.received().empty());
+    EXPECT_TRUE(server.submissions().empty());
     EXPECT_TRUE(showing("NameHint"));
     EXPECT_EQ(log.count("the name \"Al,ice\" cannot be sent: it contains \",\""), 1) << log.text();
     EXPECT_EQ(storedText("NameId"), "Enter Name");

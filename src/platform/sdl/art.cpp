@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/sdl/paint_ads.h"
 #include "platform/sdl/painters.h"
 
 namespace engine::sdl {
@@ -116,6 +117,8 @@ std::vector<ArtEntry> buildTable() {
     ui("focus_ring",       256, 96,  paintFocusRing, {.index = 0});
     ui("focus_ring_round", 128, 128, paintFocusRing, {.index = 1});
     ui("level-effect_off_1", 96, 96, paintLevelLocked);
+    ui("icon_video",   96,  96,  paintVideoIcon);
+    ui("reward_rays",  256, 256, paintRewardRays);
     auto family = [&](const std::string& prefix, int first, int last, int w, int h, Painter p) {
         for (int i = first; i <= last; ++i) ui(prefix + std::to_string(i), w, h, p, {.index = i});
     };

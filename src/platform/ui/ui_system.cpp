@@ -1,5 +1,6 @@
 #include "platform/ui/ui_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -46,24 +47,34 @@ Vec2 UiSystem::toScreen(Vec2 world) const {
 }
 
 std::vector<HitTarget> UiSystem::hitTargets() const {
-    std::vector<HitTarget> out;
-    for (auto& o : engine_.objects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (auto& c : o->components()) {
-            if (!c->enabled()) continue;
-            if (auto* b = dynamic_cast<Button*>(c.get())) {
-                if (b->isEnabled) out.push_back({o.get(), b->worldRect(), b->hitDepth()});
-            } else if (auto* s = dynamic_cast<ScrollBar*>(c.get())) {
-                out.push_back({o.get(), s->worldRect(), s->depth});
-                if (GameObject* area = s->dragArea; area && area->activeInHierarchy())
-                    out.push_back({o.get(), s->dragRect(), s->depth});
-            } else if (auto* f = dynamic_cast<TextField*>(c.get())) {
-                out.push_back({o.get(), f->worldRect(), f->depth});
-            } else if (auto* wd = dynamic_cast<Widget*>(c.get()); wd && wd->blocksInput) {
-                out.push_back({o.get(), wd->worldRect(), wd->depth});
-            }
-        }
+    // The enabled components of each kind, then in load order, as a walk of the objects would
+    // meet them (ties go to the later one).
+    std::vector<std::pair<uint64_t, HitTarget>> found;
+    auto add = [&](const Component* c, Rect r, int depth) {
+        found.push_back({c->order(), {&c->gameObject(), r, depth}});
+    };
+    for (auto* b : engine_.enabledOfType<Button>())
+        if (b->isEnabled) add(b, b->worldRect(), b->hitDepth());
+    for (auto* s : engine_.enabledOfType<ScrollBar>()) {
+        add(s, s->worldRect(), s->depth);
+        if (GameObject* area = s->dragArea; area && area->activeInHierarchy())
+            add(s, s->dragRect(), s->depth);
     }
+    for (auto* f : engine_.enabledOfType<TextField>())
+        add(f, f->worldRect(), f->depth);
+    auto blocking = [&](const auto& widgets) {
+        for (auto* w : widgets)
+            if (w->blocksInput) add(w, w->worldRect(), w->depth);
+    };
+    blocking(engine_.enabledOfType<UISprite>());
+    blocking(engine_.enabledOfType<Label>());
+    blocking(engine_.enabledOfType<ProgressBar>());
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<HitTarget> out;
+    out.reserve(found.size());
+    for (auto& [order, t] : found)
+        out.push_back(t);
     return out;
 }
 
@@ -91,11 +102,12 @@ GameObject* UiSystem::pressed(int finger) const {
 void UiSystem::frame() {
     Rect area = visibleArea();
     if (area.width > 0) {
-        std::vector<Anchor*> anchors;
-        for (auto& o : engine_.objects())
-            if (o->activeInHierarchy()) o->getAll(anchors);
+        // In load order, as a walk of the objects would meet them.
+        std::vector<Anchor*> anchors = engine_.enabledOfType<Anchor>();
+        std::sort(anchors.begin(), anchors.end(),
+                  [](const Anchor* a, const Anchor* b) { return a->order() < b->order(); });
         for (auto* a : anchors)
-            if (a->enabled()) a->apply(area);
+            if (a->isActiveAndEnabled()) a->apply(area);
     }
     // What the keys may reach is what the player saw before this frame's touches and updates.
     focus_->snapshot();
