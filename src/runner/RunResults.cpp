@@ -20,8 +20,8 @@ void RunResults::start() {
 }
 
 std::string RunResults::text(int score, int gained, int best) {
-    return "Score " + std::to_string(score) + " (+" + std::to_string(gained) +
-           " this run)   Best " + std::to_string(best);
+    return "Score " + std::to_string(score) + " (+" + std::to_string(gained) + " this run)\nBest " +
+           std::to_string(best);
 }
 
 void RunResults::update() {

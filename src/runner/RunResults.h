@@ -18,7 +18,7 @@ class RunResults : public engine::Behaviour {
     void start() override;
     void update() override;
 
-    // "Score 1234 (+56 this run)   Best 1300"
+    // "Score 1234 (+56 this run)" over "Best 1300"
     static std::string text(int score, int gained, int best);
 
   private:

@@ -308,6 +308,14 @@ TEST_F(BoundKeys, AMovedKeyDoesItsNewJobOnlyAndLeavesItsOldAction) {
     EXPECT_TRUE(press(SDLK_f, "Fire"));
 }
 
+TEST_F(BoundKeys, EscapeGivesUpACaptureAndDoesNothingElse) {
+    bindings().startCapture("Jump");
+    send(keyEvent(SDLK_ESCAPE, true));
+    EXPECT_FALSE(next().backKeyDown());
+    EXPECT_EQ(bindings().capturing(), "");
+    EXPECT_EQ(bindings().describe("Jump"), "Space, Up, W");
+}
+
 TEST_F(BoundKeys, ACaptureTakesTheNextKeyAndNothingElseSeesIt) {
     bindings().startCapture("Back");
     send(keyEvent(SDLK_q, true));

@@ -174,7 +174,7 @@ TEST_F(RunPages, TheFocusStartsOnEachPagesFirstStepOn) {
 }
 
 TEST_F(RunPages, TheEndOfARunShowsItsCoinsAndTheBestScore) {
-    EXPECT_EQ(runner::RunResults::text(1234, 56, 1300), "Score 1234 (+56 this run)   Best 1300");
+    EXPECT_EQ(runner::RunResults::text(1234, 56, 1300), "Score 1234 (+56 this run)\nBest 1300");
     launch();
     drive("setting Old_Score 300");
     store::coin = 100;  // coins picked up
@@ -185,7 +185,7 @@ TEST_F(RunPages, TheEndOfARunShowsItsCoinsAndTheBestScore) {
     frames(1);
     obj("replayPage").setActive(true);
     frames(1);
-    EXPECT_EQ(text("UI Root/replayPage/results"), "Score 40 (+140 this run)   Best 300");
+    EXPECT_EQ(text("UI Root/replayPage/results"), "Score 40 (+140 this run)\nBest 300");
 }
 
 }  // namespace

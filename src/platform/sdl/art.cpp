@@ -98,6 +98,7 @@ std::vector<ArtEntry> buildTable() {
         {"icon_home", kIconHome},               {"icon_replay", kIconReplay},
         {"icon_next", kIconNext},               {"icon_store", kIconStore},
         {"plus", kIconPlus},                    {"minus", kIconMinus},
+        {"icon_options", kIconOptions},
     };
     for (auto& r : icons) ui(r.name, 96, 96, paintRoundIcon, {.index = r.icon});
     ui("panel_bg",     256, 256, paintPanel);

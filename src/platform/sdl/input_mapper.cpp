@@ -169,7 +169,11 @@ InputMapper::Action InputMapper::key(const SDL_KeyboardEvent& k, Engine& e) {
     if (!down && swallowed_.erase(sym)) return Action::None;
     auto* bindings = e.service<KeyBindings>();
     if (down && bindings && !bindings->capturing().empty()) {
-        bindings->captured(SDL_GetKeyName(sym));
+        // Escape gives up the capture (Reset keys brings it back to Back).
+        if (sym == SDLK_ESCAPE)
+            bindings->cancelCapture();
+        else
+            bindings->captured(SDL_GetKeyName(sym));
         swallowed_.insert(sym);
         return Action::None;
     }

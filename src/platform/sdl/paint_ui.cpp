@@ -92,6 +92,21 @@ void drawIcon(Canvas& c, Icon icon) {
             c.roundRect(cx - s, cy - s * 0.4f, s * 2, s * 1.4f, 4, kWhite);
             c.arc(cx, cy - s * 0.4f, s * 0.55f, s * 0.2f, kPi, 2 * kPi, kWhite);
             break;
+        case kIconOptions: {
+            // A cog: eight teeth round a wheel with a hole.
+            for (int i = 0; i < 8; ++i) {
+                float a = float(i) * kPi / 4;
+                float ca = std::cos(a), sa = std::sin(a), w = s * 0.28f, r0 = s * 0.7f,
+                      r1 = s * 1.1f;
+                c.polygon({{cx + ca * r0 - sa * w, cy + sa * r0 + ca * w},
+                           {cx + ca * r1 - sa * w * 0.8f, cy + sa * r1 + ca * w * 0.8f},
+                           {cx + ca * r1 + sa * w * 0.8f, cy + sa * r1 - ca * w * 0.8f},
+                           {cx + ca * r0 + sa * w, cy + sa * r0 - ca * w}},
+                          kWhite);
+            }
+            c.ring(cx, cy, s * 0.55f, s * 0.4f, kWhite);
+            break;
+        }
         case kIconPlus:
             c.rect(cx - s * 0.2f, cy - s, s * 0.4f, s * 2, kWhite);
             [[fallthrough]];

@@ -28,6 +28,8 @@ constexpr Color kGoldDark = rgb(214, 140, 20);
 // Text on a picture, centred on (cx, cy); px is the glyph height in pixels.
 void stampText(Canvas& c, std::string_view utf8, float px, float cx, float cy, Color color,
                bool bold = true, Color outline = {0, 0, 0, 0});
+// The width in pixels a text would take at that size.
+float textWidth(std::string_view utf8, float px, bool bold = true);
 void closeArtFonts();
 
 // Drawing the same shape at x - width and x + width too, for pictures that tile sideways.
@@ -140,7 +142,8 @@ enum Icon {
     kIconNext,
     kIconStore,
     kIconPlus,
-    kIconMinus
+    kIconMinus,
+    kIconOptions
 };
 
 // leaderboard screen

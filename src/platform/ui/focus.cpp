@@ -56,6 +56,28 @@ bool anyDown(const Input& in, const std::vector<std::string>& names) {
 }
 }  // namespace
 
+int nearestThatWay(const std::vector<Rect>& rects, int from, Vec2 dir) {
+    const Rect& a = rects[size_t(from)];
+    const Vec2 c = centre(a);
+    int best = -1, bestAcross = -1;
+    float bestScore = 0, bestAhead = 0;
+    for (int i = 0; i < int(rects.size()); ++i) {
+        if (i == from) continue;
+        const Rect& b = rects[size_t(i)];
+        Vec2 delta = centre(b) - c;
+        float ahead = delta.x * dir.x + delta.y * dir.y;
+        if (ahead < 1) continue;
+        float aside = std::fabs(delta.x * dir.y - delta.y * dir.x);
+        float score = ahead + kOffAxisWeight * aside;
+        if (best < 0 || score < bestScore) best = i, bestScore = score;
+        // Across: the two overlap on the other axis.
+        bool across = dir.x != 0 ? (b.y < a.y + a.height && a.y < b.y + b.height)
+                                 : (b.x < a.x + a.width && a.x < b.x + b.width);
+        if (across && (bestAcross < 0 || ahead < bestAhead)) bestAcross = i, bestAhead = ahead;
+    }
+    return bestAcross >= 0 ? bestAcross : best;
+}
+
 struct Focus::Reach {
     std::vector<Candidate> nav;           // focusable buttons and text fields
     std::vector<Button*> keyed, cancels;  // buttons with keys; cancel buttons
@@ -210,21 +232,14 @@ void Focus::move(const Reach& r) {
                                 [&](const Candidate& c) { return c.object == focused_.get(); });
     bool arrowsFree = true;  // no arrow moved the focus: they may scroll
     if (current != r.nav.end()) {
-        const Vec2 from = centre(current->rect);
+        std::vector<Rect> rects;
+        for (const Candidate& c : r.nav)
+            rects.push_back(c.rect);
+        const int from = int(current - r.nav.begin());
         for (const Dir& dir : kDirs) {
             if (!in.buttonDown(dir.button)) continue;
-            const Candidate* best = nullptr;
-            float bestScore = 0;
-            for (const Candidate& c : r.nav) {
-                Vec2 delta = centre(c.rect) - from;
-                float ahead = delta.x * dir.d.x + delta.y * dir.d.y;
-                if (c.object == focused_.get() || ahead < 1) continue;
-                float aside = std::fabs(delta.x * dir.d.y - delta.y * dir.d.x);
-                float score = ahead + kOffAxisWeight * aside;
-                if (!best || score < bestScore) best = &c, bestScore = score;
-            }
-            if (best) {
-                take(best->object);
+            if (int to = nearestThatWay(rects, from, dir.d); to >= 0) {
+                take(r.nav[size_t(to)].object);
                 if (dir.d.y != 0) arrowsFree = false;
             }
         }

@@ -40,6 +40,11 @@ inline constexpr const char* kWheelUp = "WheelUp";
 inline constexpr const char* kWheelDown = "WheelDown";
 }  // namespace nav
 
+// The rect a move from rects[from] goes to in a direction (a unit vector along an axis, y as the
+// rects have it), or -1: the nearest of those that lie across from it that way (overlapping it
+// on the other axis), else the nearest that way with a penalty for lying aside.
+int nearestThatWay(const std::vector<Rect>& rects, int from, Vec2 dir);
+
 class Focus {
   public:
     // The pictures of the two rings (UI atlas), wide and round.
