@@ -68,7 +68,7 @@ Chord chordOf(const std::string& word) {
             SDL_Keycode k = SDL_GetKeyFromName(name.c_str());
             if (k == SDLK_UNKNOWN)
                 fail("no key \"" + excerpt(name) +
-                     "\" (SDL's key names: Return, Escape, Space, Up, Page_Down, F)");
+                     "\" (SDL's key names: Return, Escape, Space, Up, PageDown, F)");
             c.keys.push_back(k);
         }
         from = plus + 1;

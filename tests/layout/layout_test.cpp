@@ -130,12 +130,9 @@ const Page kPages[] = {
      "Sp_Privacy",
      "UI Root/Sp_Privacy/card"},
     {"Options", "HomeScreen", {"call OptionsMenu open"}, "Sp_Options", "UI Root/Sp_Options/card"},
-    {"Consent",
-     "Boot",
-     {"unset PolicyAccepted", "frames 1"},
-     "PrivacyPolicy",
-     "UI Root/PrivacyPolicy/card"},
-    {"Leaderboard", "LeaderBoard", {"frames 2"}, "UI Root", nullptr},
+    // Past the host's splash view, which hides after half a second.
+    {"Consent", "Boot", {"frames 40"}, "PrivacyPolicy", "UI Root/PrivacyPolicy/card"},
+    {"Leaderboard", "LeaderBoard", {"frames 2"}, "UI Root", "UI Root/card"},
 };
 
 void PrintTo(const Page& p, std::ostream* os) {

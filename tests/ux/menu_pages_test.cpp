@@ -17,6 +17,7 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/key_bindings.h"
+#include "platform/ui/scroll_bar.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 #include "state/options.h"
@@ -133,6 +134,45 @@ TEST_F(MenuPages, LevelSelectShowsTheLevelsDoneAndStartsOnTheNewestOpenOne) {
         EXPECT_FALSE(showing("Level_" + std::to_string(n) + "_Done")) << n;
     drive("keys Escape");
     EXPECT_TRUE(showing("Sp_Menu"));
+}
+
+TEST_F(MenuPages, ThePrivacyTextScrollsByWheelKeysAndDraggingTheText) {
+    launch();
+    drive("call MainController Policy_Btn");
+    frames(1);
+    auto& bar = *obj("UI Root/Sp_Privacy/PolicyScroll").get<engine::ScrollBar>();
+    const std::string first = text("UI Root/Sp_Privacy/PolicyText");
+    struct Step {
+        const char* input;
+        int way;  // +1 on through the text, -1 back
+    };
+    const Step steps[] = {{"keys PageDown", 1},
+                          {"keys PageUp", -1},
+                          {"keys Down", 1},
+                          {"keys Up", -1},
+                          {"pad dpdown", 1}};
+    for (const Step& st : steps) {
+        const float before = bar.value;
+        drive(st.input);
+        EXPECT_EQ(bar.value > before, st.way > 0) << st.input;
+        EXPECT_NE(bar.value, before) << st.input;
+    }
+    // The wheel towards the player, then the text pushed up with the mouse.
+    const float before = bar.value;
+    e().input().queueButton("WheelDown", true);
+    e().input().queueButton("WheelDown", false);
+    frames(2);
+    EXPECT_GT(bar.value, before);
+    bar.setValue(0);
+    const float w = float(e().screen().width), h = float(e().screen().height);
+    drive("touch begin " + std::to_string(w / 2) + " " + std::to_string(h / 2));
+    frames(1);
+    drive("touch move " + std::to_string(w / 2) + " " + std::to_string(h / 2 + 120));
+    frames(1);
+    drive("touch end " + std::to_string(w / 2) + " " + std::to_string(h / 2 + 120));
+    frames(1);
+    EXPECT_GT(bar.value, 0.1f) << "the text follows the finger up";
+    EXPECT_NE(text("UI Root/Sp_Privacy/PolicyText"), first);
 }
 
 TEST_F(MenuPages, ALockedLevelShakesAndStaysWithoutASound) {
