@@ -1,0 +1,35 @@
+#!/bin/sh
+# game_ads.sh PLIMBO PLIMBO_SERVER SCRIPT CONFIG
+# The real game, headless, against a real plimbo-server with CONFIG: the script checks what
+# the game shows; the server's access log shows the fills, the impressions and the analytics.
+set -u
+plimbo=$1 server=$2 script=$3 config=$4
+dir=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null && wait "$pid"
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+fail() { echo "$*"; echo "--- server:"; cat "$dir/server.err"; exit 1; }
+
+"$server" --listen 127.0.0.1:0 --db "sqlite:$dir/server.sqlite" --config "$config" \
+  >"$dir/access.log" 2>"$dir/server.err" &
+pid=$!
+port=
+for _ in $(seq 1 300); do
+  port=$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$dir/server.err")
+  [ -n "$port" ] && break
+  sleep 0.02
+done
+[ -n "$port" ] || fail "plimbo-server did not start"
+
+mkdir "$dir/game"
+"$plimbo" --headless --data-dir "$dir/game" --script "$script" \
+  --server "http://127.0.0.1:$port/" >/dev/null 2>"$dir/game.err" ||
+  fail "the game's script failed: $(cat "$dir/game.err")"
+for line in " adfill.aspx 200 " " adevent.aspx 200 " " events 200 "; do
+  grep -q "$line" "$dir/access.log" || fail "no$line line in the access log"
+done
+grep " 4[0-9][0-9] " "$dir/access.log" && fail "the server refused some of the game's requests"
+exit 0
