@@ -184,6 +184,7 @@ void report(benchmark::State& state, const LoadResult& r) {
     state.counters["req_per_s"] = r.rate();
     state.counters["p50_ms"] = r.percentile(50);
     state.counters["p99_ms"] = r.percentile(99);
+    state.counters["p999_ms"] = r.percentile(99.9);
     state.counters["failures"] = double(r.failures);
 }
 

@@ -140,11 +140,13 @@ auto Storage::with(F&& work) {
     }
 }
 
-template <class F>
-auto Storage::write(F&& work) {
-    std::unique_lock<std::mutex> turn(writing_, std::defer_lock);
-    if (singleWriter_) turn.lock();
-    return with(std::forward<F>(work));
+void Storage::write(const std::function<void(Database&)>& work, bool several) {
+    if (writer_) return writer_->run(work);
+    with([&](Database& db) {
+        if (several) db.begin();
+        work(db);
+        if (several) db.commit();
+    });
 }
 
 namespace {
@@ -172,10 +174,14 @@ int64_t Storage::recordCount() {
 }
 
 std::string Storage::secret(const std::string& name, const std::string& proposed) {
-    return write([&](Database& db) {
-        db.run("put_secret", {name, proposed});
-        return db.run("get_secret", {name}).at(0).at(0);
-    });
+    std::string value;
+    write(
+        [&](Database& db) {
+            db.run("put_secret", {name, proposed});
+            value = db.run("get_secret", {name}).at(0).at(0);
+        },
+        true);
+    return value;
 }
 
 void Storage::saveImpression(const Impression& i) {
@@ -205,12 +211,12 @@ void Storage::saveAdEvent(const AdEventRow& e) {
 }
 
 void Storage::saveEvents(const std::vector<EventRow>& rows) {
-    write([&](Database& db) {
-        db.begin();
-        for (const EventRow& e : rows)
-            db.run("save_event", {e.id, e.receivedAt, e.time, e.name, e.params});
-        db.commit();
-    });
+    write(
+        [&](Database& db) {
+            for (const EventRow& e : rows)
+                db.run("save_event", {e.id, e.receivedAt, e.time, e.name, e.params});
+        },
+        true);
 }
 
 bool Storage::healthy() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "storage/database.h"
+#include "storage/write_queue.h"
 
 namespace server {
 
@@ -84,8 +85,8 @@ class Storage {
     void release(std::unique_ptr<Database> db);
     template <class F>
     auto with(F&& work);
-    template <class F>
-    auto write(F&& work);
+    // Work that writes; `several` statements run in one transaction.
+    void write(const std::function<void(Database&)>& work, bool several = false);
 
     Connector connector_;
     size_t max_;
@@ -93,8 +94,7 @@ class Storage {
     std::mutex mutex_;
     std::condition_variable available_;
     std::vector<std::unique_ptr<Database>> idle_;
-    bool singleWriter_ = false;
-    std::mutex writing_;
+    std::unique_ptr<WriteQueue> writer_;  // for engines with one writer at a time
 };
 
 // "sqlite:PATH" or "postgresql://...".

@@ -14,6 +14,7 @@
 #include "app/window_run.h"
 #include "platform/core/config.h"
 #include "platform/core/log.h"
+#include "platform/settings/instance_lock.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
                   << "\n";
         return 0;
     }
+    engine::holdDataDirOrExit(app::dataDir(options));
     // Broken game data (a scene file, project.json) ends the run with its message, in a window
     // as headless.
     try {

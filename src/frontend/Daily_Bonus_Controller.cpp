@@ -6,6 +6,7 @@
 #include "frontend/store.h"
 #include "platform/core/config.h"
 #include "platform/core/engine.h"
+#include "platform/core/saturate.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/widgets.h"
 
@@ -56,7 +57,8 @@ void Daily_Bonus_Controller::CheckBonus() {
 
 void Daily_Bonus_Controller::Clicked_Bonus_Button_Ok() {
     auto& prefs = engine().require<engine::Settings>();
-    prefs.setInt("Total_Coins", prefs.getInt("Total_Coins") + bonusCoin);
+    prefs.setInt("Total_Coins",
+                 engine::saturatingAdd(store::storedCount(prefs, "Total_Coins"), bonusCoin));
     // The coin holder writes the static back every frame, so it must follow at once.
     store::coin = prefs.getInt("Total_Coins");
     dailyBonus->setActive(false);

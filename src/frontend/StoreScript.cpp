@@ -4,6 +4,7 @@
 
 #include "frontend/store.h"
 #include "platform/core/engine.h"
+#include "platform/core/saturate.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widgets.h"
@@ -135,7 +136,7 @@ void StoreScript::InitArray() {
     StoreSetLength = kItems;
     auto& prefs = engine().require<engine::Settings>();
     if (prefs.hasKey("Total_Coins"))
-        TotalCoinStatusValue = prefs.getInt("Total_Coins");
+        TotalCoinStatusValue = store::storedCount(prefs, "Total_Coins");
     else
         prefs.setInt("Total_Coins", 0);
     TotalPriceArray.assign(StoreSetLength, 0);
@@ -239,7 +240,7 @@ void StoreScript::update() {
     auto& prefs = engine().require<engine::Settings>();
     if (prefs.hasKey("Total_Coins") && state::StoreManagerScript::isOnceUpdateValue) {
         state::StoreManagerScript::isOnceUpdateValue = false;
-        TotalCoinStatusValue = prefs.getInt("Total_Coins");
+        TotalCoinStatusValue = store::storedCount(prefs, "Total_Coins");
         showBalance();
     }
     if (!engine().input().backKeyDown()) return;
@@ -262,7 +263,7 @@ bool StoreScript::ready(const char* handler) const {
 // --- Cart ----------------------------------------------------------------------------------------
 
 int StoreScript::storedCoins() const {
-    return engine().require<engine::Settings>().getInt("Total_Coins");
+    return store::storedCount(engine().require<engine::Settings>(), "Total_Coins");
 }
 
 void StoreScript::showBalance() {
@@ -270,7 +271,7 @@ void StoreScript::showBalance() {
 }
 
 void StoreScript::redrawRow(int k) {
-    CoinsTextTotalArray[k] = CoinsTextPriceArray[k] * TotalPriceArray[k];
+    CoinsTextTotalArray[k] = engine::saturatingMul(CoinsTextPriceArray[k], TotalPriceArray[k]);
     setText(totalprice[k], std::to_string(TotalPriceArray[k]));
     setText(coinstextprice[k], std::to_string(CoinsTextPriceArray[k]) + " x " +
                                    std::to_string(TotalPriceArray[k]) + " = " +
@@ -301,9 +302,9 @@ void StoreScript::PlusButtonClick(GameObject* plus) {
     if (!ready("PlusButtonClick")) return;
     int k = itemOf(plus, "PlusButtonClick");
     if (k < 0) return;
-    TotalCoinStatusValue -= CoinsTextPriceArray[k];
+    TotalCoinStatusValue = engine::saturatingAdd(TotalCoinStatusValue, -CoinsTextPriceArray[k]);
     showBalance();
-    ++TotalPriceArray[k];
+    TotalPriceArray[k] = engine::saturatingAdd(TotalPriceArray[k], 1);
     redrawRow(k);
 }
 
@@ -311,7 +312,7 @@ void StoreScript::NegativeButtonClick(GameObject* negative) {
     if (!ready("NegativeButtonClick")) return;
     int k = itemOf(negative, "NegativeButtonClick");
     if (k < 0 || TotalPriceArray[k] < 1) return;
-    TotalCoinStatusValue += CoinsTextPriceArray[k];
+    TotalCoinStatusValue = engine::saturatingAdd(TotalCoinStatusValue, CoinsTextPriceArray[k]);
     showBalance();
     --TotalPriceArray[k];
     redrawRow(k);
@@ -336,14 +337,16 @@ void StoreScript::BuyButtonClick(GameObject* buy) {
     } else {
         message(kBought);
         // Item 0 is the heart.
-        prefs.setInt("Total_Hearts", prefs.getInt("Total_Hearts") + TotalPriceArray[0]);
-        store::heart = prefs.getInt("Total_Hearts");
+        prefs.setInt(
+            "Total_Hearts",
+            engine::saturatingAdd(store::storedCount(prefs, "Total_Hearts"), TotalPriceArray[0]));
+        store::heart = store::storedCount(prefs, "Total_Hearts");
         emptyCart();
         prefs.setInt("Total_Coins", TotalCoinStatusValue);
-        TotalCoinStatusValue = prefs.getInt("Total_Coins");
+        TotalCoinStatusValue = store::storedCount(prefs, "Total_Coins");
         showBalance();
     }
-    store::coin = prefs.getInt("Total_Coins");
+    store::coin = store::storedCount(prefs, "Total_Coins");
 }
 
 // --- Panels --------------------------------------------------------------------------------------

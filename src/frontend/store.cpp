@@ -3,6 +3,11 @@
 #include "platform/core/engine.h"
 #include "platform/settings/settings.h"
 
+int store::storedCount(const engine::Settings& prefs, std::string_view key) {
+    int v = prefs.getInt(key);
+    return v < 0 ? 0 : v;
+}
+
 void store::awake() {
     engine().dontDestroyOnLoad(&gameObject());
 }
@@ -14,8 +19,8 @@ void store::start() {
         prefs.setInt("Total_Coins", coin);
         prefs.setInt("Total_Hearts", heart);
     }
-    coin = prefs.getInt("Total_Coins");
-    heart = prefs.getInt("Total_Hearts");
+    coin = storedCount(prefs, "Total_Coins");
+    heart = storedCount(prefs, "Total_Hearts");
 }
 
 void store::update() {

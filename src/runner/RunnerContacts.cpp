@@ -3,6 +3,7 @@
 #include "runner/RunnerCore.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/saturate.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/controller_hit.h"
 #include "platform/physics/rigidbody.h"
@@ -78,12 +79,12 @@ void RunnerCore::collectPowerUp(GameObject& other) {
         gunPower = true;
         state::SoundHandler::istookPower = true;
         show(sprite_btn_Fire, true);
-        state::store::coin += kCoinsPerObstacle;
+        state::store::coin = engine::saturatingAdd(state::store::coin, kCoinsPerObstacle);
     }
     if (other.compareTag("heart")) {
         state::SoundHandler::isHeartPower = true;
         other.setActive(false);
-        state::store::heart += 1;
+        state::store::heart = engine::saturatingAdd(state::store::heart, 1);
     }
 }
 
@@ -105,7 +106,7 @@ void RunnerCore::defeat(GameObject& o) {
     Vec3 lp = o.transform().localPosition();
     o.transform().setLocalPosition(
         {lp.x, lp.y - def_.defeat.lower, def_.defeat.zeroZ ? 0.0f : lp.z});
-    state::store::coin += kCoinsPerObstacle;
+    state::store::coin = engine::saturatingAdd(state::store::coin, kCoinsPerObstacle);
 }
 
 void RunnerCore::starKill(GameObject& o, bool squash) {
@@ -117,7 +118,7 @@ void RunnerCore::starKill(GameObject& o, bool squash) {
         o.transform().setLocalScale(
             {cs.x + def_.defeat.squash.x, cs.y, cs.z + def_.defeat.squash.y});
     }
-    state::store::coin += kCoinsPerObstacle;
+    state::store::coin = engine::saturatingAdd(state::store::coin, kCoinsPerObstacle);
 }
 
 void RunnerCore::onGoal() {

@@ -1,6 +1,8 @@
 // The coin holder and the unlock table: what survives a run and what a fresh install gets.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "frontend/Main.h"
 #include "frontend/frontend.h"
 #include "frontend/store.h"
@@ -66,22 +68,65 @@ TEST_F(ProgressTest, TheHolderOutlivesSceneLoads) {
     EXPECT_EQ(prefs->getInt("Total_Hearts"), 7);
 }
 
-TEST_F(ProgressTest, AnUnusableLevelArrayReadsAsMissingAndIsReportedOnce) {
+TEST_F(ProgressTest, AStoredLevelArrayOf25ReadsBack) {
     EXPECT_FALSE(progress::readLevelArray(*prefs));
     progress::writeLevelArray(*prefs, progress::freshLevelArray());
     auto stored = progress::readLevelArray(*prefs);
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, progress::freshLevelArray());
+    EXPECT_FALSE(prefs->hasKey(progress::kUnreadableKey));
+}
 
-    engine::setIntArray(*prefs, "LevelArray", {1, 1, 1});  // another length, from outside
+struct UnusableCase {
+    const char* name;
+    std::function<void(engine::Settings&)> store;  // puts the unusable value in "LevelArray"
+    const char* reason;
+};
+
+void PrintTo(const UnusableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnusableLevelArray : public ProgressTest,
+                           public ::testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(UnusableLevelArray, AnUnusableLevelArrayReadsAsMissingAndIsReportedOnce) {
+    GetParam().store(*prefs);
+    const engine::SettingValue original = *prefs->find("LevelArray");
     engine::log::Capture cap;
     EXPECT_FALSE(progress::readLevelArray(*prefs));
     EXPECT_FALSE(progress::readLevelArray(*prefs));
-    EXPECT_EQ(cap.count("3 elements"), 1) << cap.text();
+    EXPECT_EQ(cap.count(GetParam().reason), 1) << cap.text();
+    EXPECT_EQ(cap.count("kept as \"LevelArray.unreadable\""), 1) << cap.text();
 
-    prefs->setString("LevelArray", "not base64 at all!");
+    // The menu writes the fresh table in its place; the original is still there to be had.
+    progress::writeLevelArray(*prefs, progress::freshLevelArray());
+    EXPECT_EQ(progress::readLevelArray(*prefs), progress::freshLevelArray());
+    ASSERT_NE(prefs->find(progress::kUnreadableKey), nullptr);
+    EXPECT_EQ(*prefs->find(progress::kUnreadableKey), original);
+
+    // Another unusable table later does not push the first one out.
+    prefs->setString("LevelArray", "again");
     EXPECT_FALSE(progress::readLevelArray(*prefs));
+    EXPECT_EQ(*prefs->find(progress::kUnreadableKey), original);
+    EXPECT_EQ(prefs->getString("LevelArray.unreadable.2"), "again");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, UnusableLevelArray,
+    ::testing::Values(
+        UnusableCase{"Shorter",
+                     [](auto& s) {
+                         engine::setIntArray(s, "LevelArray", {1, 1, 1});
+                     },
+                     "3 elements"},
+        UnusableCase{"Longer",
+                     [](auto& s) { engine::setIntArray(s, "LevelArray", std::vector<int>(30, 1)); },
+                     "30 elements"},
+        UnusableCase{"NotBase64", [](auto& s) { s.setString("LevelArray", "not base64 at all!"); },
+                     "not valid Base64"},
+        UnusableCase{"AnInt", [](auto& s) { s.setInt("LevelArray", 7); }, "holds an int"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgressTest, OneResetRestoresEveryStaticToItsStartValue) {
     Main::gameLevel = 12;

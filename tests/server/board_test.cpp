@@ -114,6 +114,37 @@ TEST_P(BoardTest, AtMostMaxRecordsAreSentTheBestOnes) {
     EXPECT_EQ(got[2][0], "30");
 }
 
+TEST_P(BoardTest, TheCountryComesFromTheOperatorsAddressRanges) {
+    auto config = server::parseConfig(R"({"trust_forwarded_for": true, "countries": [
+        {"network": "10.0.0.0/8", "country": "Testland", "short": "TL"}]})",
+                                      "f.json");
+    config.boardCacheMs = 0;
+    server().service().reload(config);
+    auto from = [&](const std::string& address, const std::string& uid) {
+        std::string body = form({{"gameid", "1048"},
+                                 {"name", "Ann"},
+                                 {"score", "1"},
+                                 {"iconid", "1"},
+                                 {"star", "1"},
+                                 {"uid", uid},
+                                 {"date", recordDate()}});
+        return server()
+            .post("/savescore.aspx", body, "application/x-www-form-urlencoded",
+                  {{"X-Forwarded-For", address}})
+            ->status;
+    };
+    ASSERT_EQ(from("10.1.2.3", "in-range"), 200);
+    ASSERT_EQ(from("192.0.2.7", "elsewhere"), 200);
+    std::map<std::string, std::pair<std::string, std::string>> countries;
+    for (const auto& r : records("in-range"))
+        countries[r[4]] = {r[5], r[6]};
+    EXPECT_EQ(countries["in-range"], (std::pair<std::string, std::string>{"Testland", "TL"}));
+    for (const auto& r : records("elsewhere")) {
+        if (r[4] != "elsewhere") continue;
+        EXPECT_EQ(r[5] + r[6], "  ");  // one blank each
+    }
+}
+
 TEST_P(BoardTest, ACachedBoardIsAtMostItsAgeOld) {
     auto config = testConfig();
     config.boardCacheMs = 1000;

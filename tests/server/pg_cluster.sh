@@ -12,6 +12,7 @@ as() {
 case "$1" in
   start)
     dir=$2 port=$3
+    cd "$dir"  # the cluster's user may not be allowed into the caller's folder
     [ "$(id -u)" = 0 ] && chown postgres "$dir"
     as "$bin/initdb" -D "$dir/data" -A trust -U postgres -E UTF8 --no-sync >"$dir/initdb.log" 2>&1 ||
       { cat "$dir/initdb.log" >&2; exit 1; }
@@ -20,6 +21,7 @@ case "$1" in
       start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
     ;;
   stop)
+    cd "$2"
     as "$bin/pg_ctl" -D "$2/data" -m immediate -w stop >/dev/null 2>&1 || true
     ;;
   *)

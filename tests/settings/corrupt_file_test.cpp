@@ -13,19 +13,9 @@ namespace engine {
 namespace {
 namespace fs = std::filesystem;
 using settings_test::readFile;
+using settings_test::setAside;
 using settings_test::TempDir;
 using settings_test::writeFile;
-
-std::vector<fs::path> setAside(const fs::path& file) {
-    std::vector<fs::path> out;
-    for (auto& e : fs::directory_iterator(file.parent_path())) {
-        auto name = e.path().filename().string();
-        if (name.starts_with(file.filename().string() + ".corrupt-") && !name.ends_with("-wal"))
-            out.push_back(e.path());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 // A real store with enough rows to span many pages, closed cleanly (no WAL left).
 std::string bigStore(const fs::path& file) {

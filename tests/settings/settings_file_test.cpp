@@ -155,8 +155,9 @@ TEST_F(SettingsFileTest, ALockedFileIsRetriedUntilItCanBeWritten) {
     EXPECT_EQ(Settings::open(file)->getInt("Total_Coins"), 9);
 }
 
-// A file that another program edited: values that are neither int nor text are skipped.
-TEST_F(SettingsFileTest, ForeignValueTypesReadAsMissing) {
+// A file that another program edited: values that are neither int nor text are unreadable, not
+// missing: such a key is there and reads as 0 until the game writes it.
+TEST_F(SettingsFileTest, ForeignValueTypesAreUnreadableNotMissing) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(
@@ -171,8 +172,18 @@ TEST_F(SettingsFileTest, ForeignValueTypesReadAsMissing) {
     auto s = Settings::open(file);
     EXPECT_TRUE(s->persistent());
     EXPECT_EQ(s->dump(), nlohmann::json({{"int", 4}, {"text", "x"}}));
-    for (const char* key : {"real", "blob", "null", "huge"})
+    for (const char* key : {"real", "blob", "null", "huge"}) {
         EXPECT_EQ(log.count(std::string("\"") + key + "\""), 1) << log.text();
+        EXPECT_TRUE(s->hasKey(key)) << key;
+        EXPECT_EQ(s->getInt(key, -1), -1) << key;
+    }
+    s->setInt("huge", 5);
+    s->deleteKey("real");
+    s.reset();
+    s = Settings::open(file);
+    EXPECT_EQ(s->getInt("huge"), 5);
+    EXPECT_FALSE(s->hasKey("real"));
+    EXPECT_TRUE(s->hasKey("blob"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -24,6 +25,17 @@ std::string readFile(const std::filesystem::path& file) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::vector<std::filesystem::path> setAside(const std::filesystem::path& file) {
+    std::vector<std::filesystem::path> out;
+    for (auto& e : std::filesystem::directory_iterator(file.parent_path())) {
+        auto name = e.path().filename().string();
+        if (name.starts_with(file.filename().string() + ".corrupt-") && !name.ends_with("-wal"))
+            out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 void writeFile(const std::filesystem::path& file, const std::string& bytes) {

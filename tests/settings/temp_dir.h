@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace settings_test {
 
@@ -20,6 +21,8 @@ class TempDir {
 };
 
 std::string readFile(const std::filesystem::path& file);
+// The copies of a bad store that were moved aside ("<file>.corrupt-..."), in name order.
+std::vector<std::filesystem::path> setAside(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
 
 }  // namespace settings_test

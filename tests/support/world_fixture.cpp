@@ -144,6 +144,41 @@ json beachObjects() {
     return o;
 }
 
+json baseObjects() {
+    json o = json::array();
+    o.push_back(plain("background", 6, -3, 30));
+    for (auto& m : row("mountain", 4, 0, 16, -6, 20))
+        o.push_back(m);
+    for (auto& t : row("tree", 4, 8, 16, -8.5f, 10))
+        o.push_back(t);
+    const Vec3 obstacleScale{152, 1, 194};
+    auto tree = [&](int n, Vec3 at) {
+        return obstacle("obstacle_tree" + std::to_string(n), "obst1", at, obstacleScale,
+                        {"Anim_Treeanim"}, "Anim_Treeanim");
+    };
+    auto cactus = [&](int n, Vec3 at) {
+        return obstacle("obstacle_cactus" + std::to_string(n), "obst3", at, obstacleScale, {});
+    };
+    o.push_back(platform("make_platform1", 0, {tree(1, {-66, 2, 0}), cactus(1, {-40, 2, 0.1f})}));
+    o.push_back(platform("make_platform2", 1, {tree(2, {-11, 1, 0}), cactus(2, {24, 1.9f, 0.1f})}));
+    o.push_back(platform(
+        "make_platform3", 2,
+        {tree(3, {-11.4f, 4.4f, 0}), cactus(3, {13, 0.8f, 0.1f}), cactus(4, {23, 3.1f, 0.1f})}));
+    o.push_back(
+        platform("make_platform4", 3,
+                 {tree(4, {8.3f, 2.2f, 0}), tree(5, {29, 4.3f, 0}), cactus(5, {-6, 4.1f, 0.1f})}));
+    o.push_back(platform(
+        "make_platform5", 4,
+        {tree(6, {13.5f, 2.2f, 0}), cactus(6, {-15, 1.9f, 0.1f}), cactus(7, {37, 2.2f, 0.1f})}));
+    for (const char* g : {"gap12", "gap23", "gap34"})
+        o.push_back(plain(g, 0, -8, 0.47f));
+    o.push_back(
+        plain("Dragon", 3000, 0, 0,
+              {obstacle("obstacle_Dragon", "obst2", {0, -6, 0}, {100, 1, 100}, {"Anim_Dragon"}),
+               obstacle("fireball", "obst2", {-2, -7, 0}, {100, 1, 100}, {"Anim_Fireanim"})}));
+    return o;
+}
+
 json block(const std::string& name, float x, float y, float w, float h) {
     return runnertest::block(name, x, y, w, h);
 }
@@ -186,17 +221,16 @@ const WorldInfo& worldInfo(WorldId w) {
                          def.background};
     };
     static const std::vector<WorldInfo> all = {
-        info(WorldId::Snow, "Snow", "snowScript"),
-        info(WorldId::Rain, "Rain", "rainingmode"),
-        info(WorldId::Night, "Night", "nightmode"),
-        info(WorldId::Beach, "Beach", "beachMode"),
+        info(WorldId::Snow, "Snow", "snowScript"),    info(WorldId::Rain, "Rain", "rainingmode"),
+        info(WorldId::Night, "Night", "nightmode"),   info(WorldId::Beach, "Beach", "beachMode"),
+        info(WorldId::Base, "Base", "moveCharacter"),
     };
     return all[size_t(w)];
 }
 
 const std::vector<WorldId>& allWorlds() {
     static const std::vector<WorldId> all = {WorldId::Snow, WorldId::Rain, WorldId::Night,
-                                             WorldId::Beach};
+                                             WorldId::Beach, WorldId::Base};
     return all;
 }
 
@@ -243,10 +277,12 @@ json worldScene(WorldId w) {
     json own = w == WorldId::Snow    ? snowObjects()
                : w == WorldId::Rain  ? rainObjects()
                : w == WorldId::Night ? nightObjects()
-                                     : beachObjects();
+               : w == WorldId::Beach ? beachObjects()
+                                     : baseObjects();
     for (auto& o : own)
         objs.push_back(o);
-    runnertest::addRunnerObjects(objs, "snow_home", {50000, -8}, worldInfo(w).runner);
+    runnertest::addRunnerObjects(objs, worlds::rowOf(worldInfo(w).runner).def().home, {50000, -8},
+                                 worldInfo(w).runner);
     json& ui = objs.back();
     if (w == WorldId::Night || w == WorldId::Beach)
         // These two runners have no mainMenu2: their replay page's menu button calls mainMenu.

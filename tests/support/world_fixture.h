@@ -21,7 +21,7 @@ namespace worldtest {
 using runnertest::json;
 using runnertest::kStandY;
 
-enum class WorldId { Snow, Rain, Night, Beach };
+enum class WorldId { Snow, Rain, Night, Beach, Base };
 
 // What the tests need to know of a world's scene: its names as the game has them (from the
 // game's table of worlds and the world's WorldDef).

@@ -24,10 +24,10 @@ class Animations : public WorldTest {
         placeX(probe, kCamera - d);
         frames(1);
     }
-    void launchInPlay(W w) {
-        launchWorld(w);
+    void launchInPlay(W w, int level = 0) {
+        launchWorld(w, level);
         play();
-        placeX("Main Camera", kCamera);
+        placeView(kCamera);  // the character too: a camera lead would pull the camera back
     }
 };
 
@@ -56,8 +56,7 @@ class Window : public Animations, public ::testing::WithParamInterface<WindowCas
 
 TEST_P(Window, PlaysOnlyWhileTheCameraIsInsideAndTheRunIsInPlay) {
     const runner::AnimWindow& c = *GetParam().window;
-    ASSERT_EQ(c.onlyLevel, 0) << "a window of one level needs its level launched";
-    launchInPlay(GetParam().world);
+    launchInPlay(GetParam().world, c.onlyLevel);
     at(c.probe, 0.5f * (c.lo + c.hi));
     expectClips(true, "in the middle of the window");
     at(c.probe, c.lo);
@@ -79,11 +78,42 @@ TEST_P(Window, PlaysOnlyWhileTheCameraIsInsideAndTheRunIsInPlay) {
     rc().gamestate = RC::OVER;
     frames(1);
     expectClips(false, "after death");
+    rc().gamestate = RC::PLAY;
+    frames(1);
+    expectClips(true, "in play again");
 }
 
-INSTANTIATE_TEST_SUITE_P(Obstacles, Window, ::testing::ValuesIn(everyWindow()), [](const auto& i) {
+// A window of one level never plays in the world's other levels, its objects shown or not.
+class OneLevelWindow : public Window {};
+
+TEST_P(OneLevelWindow, NeverPlaysInAnotherLevel) {
+    const runner::AnimWindow& c = *GetParam().window;
+    const int other =
+        c.onlyLevel == worldInfo(GetParam().world).firstLevel ? c.onlyLevel + 1 : c.onlyLevel - 1;
+    launchInPlay(GetParam().world, other);
+    for (auto& [o, clip] : c.clips)
+        for (auto* p = &obj(o); p; p = p->parent())
+            p->setActive(true);
+    at(c.probe, 0.5f * (c.lo + c.hi));
+    frames(1);
+    expectClips(false, "in level " + std::to_string(other));
+}
+
+std::vector<WindowCase> oneLevelWindows() {
+    std::vector<WindowCase> out;
+    for (auto& c : everyWindow())
+        if (c.window->onlyLevel) out.push_back(c);
+    return out;
+}
+
+std::string windowName(const ::testing::TestParamInfo<WindowCase>& i) {
     return std::string(worldInfo(i.param.world).label) + "_" + i.param.window->probe;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, OneLevelWindow, ::testing::ValuesIn(oneLevelWindows()),
+                         windowName);
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, Window, ::testing::ValuesIn(everyWindow()), windowName);
 
 TEST_F(Animations, BeachCrabsAreNotDrivenByTheCamera) {
     launchInPlay(W::Beach);

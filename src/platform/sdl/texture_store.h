@@ -31,12 +31,41 @@ struct Region {
     bool sharp = false;  // sampled nearest, never filtered (the placeholder, run-time pictures)
 };
 
+// Packs rectangles into pages with shelves (tallest first). Returns per item the page index and
+// the position; items larger than a page get a page of their own size.
+struct PackedRect {
+    int page = 0, x = 0, y = 0;
+};
+struct PackedPages {
+    std::vector<PackedRect> at;
+    std::vector<std::pair<int, int>> pageSizes;
+};
+PackedPages packShelves(const std::vector<std::pair<int, int>>& sizes, int pageSize, int padding);
+
+// The art packed into pages in memory, ready to upload; made on any thread.
+struct ArtPages {
+    struct Picture {
+        const ArtEntry* entry;
+        int width, height;
+    };
+    int pageSize = 0;
+    PackedPages packed;
+    std::vector<std::vector<uint32_t>> pixels;  // per page, ARGB
+    std::vector<Picture> pictures;              // in the order of packed.at
+};
+constexpr int kArtPageSize = 2048;
+ArtPages packArt(const std::vector<PaintedArt>& art, int pageSize = kArtPageSize);
+// The page size for this renderer: kArtPageSize unless it allows less.
+int pageSizeFor(SDL_Renderer* renderer);
+
 class TextureStore {
   public:
     static constexpr int kPadding = 2;
 
     // Packs and uploads the art. pageSize 0: as large as the renderer allows, at most 2048.
-    TextureStore(SDL_Renderer* renderer, std::vector<PaintedArt> art, int pageSize = 0);
+    TextureStore(SDL_Renderer* renderer, const std::vector<PaintedArt>& art, int pageSize = 0);
+    // Uploads art packed beforehand.
+    TextureStore(SDL_Renderer* renderer, ArtPages art);
     ~TextureStore();
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
@@ -65,16 +94,5 @@ class TextureStore {
     Region placeholder_;
     std::set<std::string, std::less<>> warned_;
 };
-
-// Packs rectangles into pages with shelves (tallest first). Returns per item the page index and
-// the position; items larger than a page get a page of their own size.
-struct PackedRect {
-    int page = 0, x = 0, y = 0;
-};
-struct PackedPages {
-    std::vector<PackedRect> at;
-    std::vector<std::pair<int, int>> pageSizes;
-};
-PackedPages packShelves(const std::vector<std::pair<int, int>>& sizes, int pageSize, int padding);
 
 }  // namespace engine::sdl

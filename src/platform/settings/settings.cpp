@@ -16,10 +16,12 @@ Settings::~Settings() {
 std::shared_ptr<Settings> Settings::open(const std::filesystem::path& file) {
     std::shared_ptr<Settings> s(new Settings());
     s->file_ = file;
-    SettingsDatabase::Rows rows;
-    auto db = SettingsDatabase::open(file, rows);
-    for (auto& [key, value] : rows)
+    SettingsDatabase::Contents contents;
+    auto db = SettingsDatabase::open(file, contents);
+    for (auto& [key, value] : contents.rows)
         s->values_.insert_or_assign(std::move(key), std::move(value));
+    for (auto& key : contents.unreadable)
+        if (!s->values_.count(key)) s->unreadable_.insert(std::move(key));
     if (db) s->writer_ = std::make_unique<SettingsWriter>(std::move(db));
     return s;
 }
@@ -29,7 +31,7 @@ std::shared_ptr<Settings> Settings::openInMemory() {
 }
 
 bool Settings::hasKey(std::string_view key) const {
-    return values_.find(key) != values_.end();
+    return values_.find(key) != values_.end() || unreadable_.find(key) != unreadable_.end();
 }
 
 const SettingValue* Settings::find(std::string_view key) const {
@@ -54,6 +56,7 @@ template <class T, class V>
 void Settings::set(std::string_view key, V value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
+        if (auto u = unreadable_.find(key); u != unreadable_.end()) unreadable_.erase(u);
         it = values_.emplace(std::string(key), T(value)).first;
     } else {
         if (auto* old = std::get_if<T>(&it->second); old && *old == value) return;
@@ -71,6 +74,11 @@ void Settings::setString(std::string_view key, std::string_view value) {
 }
 
 void Settings::deleteKey(std::string_view key) {
+    if (auto u = unreadable_.find(key); u != unreadable_.end()) {
+        changed(*u, std::nullopt);
+        unreadable_.erase(u);
+        return;
+    }
     auto it = values_.find(key);
     if (it == values_.end()) return;  // then the file will not hold it either
     changed(it->first, std::nullopt);
@@ -78,8 +86,9 @@ void Settings::deleteKey(std::string_view key) {
 }
 
 void Settings::deleteAll() {
-    if (values_.empty()) return;
+    if (values_.empty() && unreadable_.empty()) return;
     values_.clear();
+    unreadable_.clear();
     reported_.clear();
     pending_ = SettingsBatch{};
     pending_.clearAll = true;
@@ -110,6 +119,10 @@ void Settings::commitFrame() {
 bool Settings::flush() {
     commitFrame();
     return writer_ ? writer_->flush() : true;
+}
+
+bool Settings::saving() const {
+    return writer_ ? writer_->saving() : true;
 }
 
 Settings::Stats Settings::stats() const {

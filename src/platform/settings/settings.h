@@ -35,7 +35,9 @@ class Settings {
 
     // Opens or creates the store in file (and its directory). A file that is corrupt or not a
     // database is moved aside with one message naming both paths, and the store starts empty.
-    // When no file can be used at all, the store keeps working in memory (logged as an error).
+    // A file that cannot be written now (full disk, read-only folder, a lock) is read and kept
+    // as it is, and saving is tried again as frames go by (see saving()). When no file can be
+    // used at all, the store keeps working in memory (logged as an error).
     static std::shared_ptr<Settings> open(const std::filesystem::path& file);
     // A store that lives in memory only and does no I/O (tests, tools).
     static std::shared_ptr<Settings> openInMemory();
@@ -45,12 +47,14 @@ class Settings {
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
+    // Also true for a key whose stored value is unreadable (neither an int nor a text, written
+    // by another program): it is there, and reads as the default until it is written.
     bool hasKey(std::string_view key) const;
-    // def when the key is missing or holds a string.
+    // def when the key is missing, unreadable or holds a string.
     int getInt(std::string_view key, int def = 0) const;
-    // def when the key is missing or holds an int.
+    // def when the key is missing, unreadable or holds an int.
     std::string getString(std::string_view key, std::string_view def = "") const;
-    // The stored value, or null when the key is missing.
+    // The stored value, or null when the key is missing or unreadable.
     const SettingValue* find(std::string_view key) const;
 
     void setInt(std::string_view key, int value);
@@ -58,7 +62,7 @@ class Settings {
     void deleteKey(std::string_view key);
     void deleteAll();
 
-    // Every key with its int or string value.
+    // Every readable key with its int or string value.
     nlohmann::json dump() const;
 
     // End of frame: hands this frame's changes to the writer. Nothing happens when none changed.
@@ -69,6 +73,9 @@ class Settings {
 
     // False for the in-memory store, and when opening fell back to memory.
     bool persistent() const { return writer_ != nullptr; }
+    // False while changes cannot reach the file: it was opened read-only, or the last commit
+    // failed (they are kept and tried again). True for the in-memory store.
+    bool saving() const;
     const std::filesystem::path& file() const { return file_; }
     // Keys changed since the last commitFrame (a deleteAll counts as one).
     size_t pendingChanges() const { return pending_.changes.size() + (pending_.clearAll ? 1 : 0); }
@@ -86,6 +93,7 @@ class Settings {
 
     std::filesystem::path file_;
     std::unordered_map<std::string, SettingValue, SettingKeyHash, std::equal_to<>> values_;
+    std::unordered_set<std::string, SettingKeyHash, std::equal_to<>> unreadable_;
     SettingsBatch pending_;
     mutable std::unordered_set<std::string, SettingKeyHash, std::equal_to<>> reported_;
     uint64_t handOvers_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/settings/settings_writer.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -7,7 +8,12 @@
 namespace engine {
 
 SettingsWriter::SettingsWriter(std::unique_ptr<SettingsDatabase> db)
-    : db_(std::move(db)), thread_([this] { run(); }) {}
+    : db_(std::move(db)),
+      // A file that opened read-only was already reported; its first failed commit says nothing
+      // new.
+      failing_(!db_->writable()),
+      saving_(db_->writable()),
+      thread_([this] { run(); }) {}
 
 SettingsWriter::~SettingsWriter() {
     {
@@ -32,6 +38,7 @@ bool SettingsWriter::flush() {
     // An empty batch makes the thread try again even when nothing new came, so a flush after
     // a failed commit retries it.
     queue_.emplace_back();
+    retryNow_ = true;
     uint64_t target = ++posted_;
     wake_.notify_one();
     done_.wait(lock, [&] { return tried_ >= target; });
@@ -43,10 +50,16 @@ uint64_t SettingsWriter::transactions() const {
     return transactions_;
 }
 
+bool SettingsWriter::saving() const {
+    std::lock_guard lock(mu_);
+    return saving_;
+}
+
 void SettingsWriter::run() {
     std::vector<SettingsBatch> taken;
     for (;;) {
         uint64_t upTo;
+        bool retryNow;
         {
             std::unique_lock lock(mu_);
             wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
@@ -55,27 +68,29 @@ void SettingsWriter::run() {
                          std::make_move_iterator(queue_.end()));
             queue_.clear();
             upTo = posted_;
+            retryNow = std::exchange(retryNow_, false);
         }
         for (auto& b : taken)
             carry_.merge(std::move(b));
         taken.clear();
         bool committed = !carry_.empty();
-        bool clean = commitCarry();
+        bool clean = commitCarry(retryNow);
         {
             std::lock_guard lock(mu_);
             if (committed && clean) ++transactions_;
             tried_ = upTo;
             clean_ = clean;
+            saving_ = clean && db_->writable();
         }
         done_.notify_all();
     }
     if (!carry_.empty()) log::error("settings: the last changes could not be saved and are lost");
 }
 
-bool SettingsWriter::commitCarry() {
+bool SettingsWriter::commitCarry(bool retryNow) {
     if (carry_.empty()) return true;
     std::string error;
-    if (!db_->write(carry_, &error)) {
+    if (!db_->write(carry_, &error, retryNow)) {
         // Said once per run of failures, not once per frame.
         if (!failing_) log::error("settings: could not save changes (", error, "); will retry");
         failing_ = true;

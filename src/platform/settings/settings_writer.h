@@ -24,14 +24,18 @@ class SettingsWriter {
     SettingsWriter& operator=(const SettingsWriter&) = delete;
 
     void post(SettingsBatch&& batch);
-    // Blocks until everything posted before the call has been tried; true when it is on disk.
+    // Blocks until everything posted before the call has been tried (a file that could not be
+    // written is tried again at once); true when it is on disk.
     bool flush();
     uint64_t transactions() const;
+    // False while changes cannot reach the file (it could not be opened for writing, or the
+    // last commit failed).
+    bool saving() const;
 
   private:
     void run();
     // Writer thread: commits carry_; true when nothing is left to retry.
-    bool commitCarry();
+    bool commitCarry(bool retryNow);
 
     std::unique_ptr<SettingsDatabase> db_;
     SettingsBatch carry_;   // writer thread only
@@ -41,9 +45,11 @@ class SettingsWriter {
     std::condition_variable wake_;
     std::condition_variable done_;
     std::deque<SettingsBatch> queue_;
-    uint64_t posted_ = 0;  // batches posted
-    uint64_t tried_ = 0;   // batches taken and tried
-    bool clean_ = true;    // nothing waiting for a retry after the last try
+    uint64_t posted_ = 0;    // batches posted
+    uint64_t tried_ = 0;     // batches taken and tried
+    bool clean_ = true;      // nothing waiting for a retry after the last try
+    bool retryNow_ = false;  // a flush asks for it
+    bool saving_ = true;
     uint64_t transactions_ = 0;
     bool stop_ = false;
     std::thread thread_;
