@@ -87,9 +87,11 @@ void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActiv
             at = {t.position.x, h - t.position.y};
         }
     if (s.bannerShown) {
-        engine::Rect r{w / 2 - 364 * u, s.bannerTop ? 0 : h - 90 * u, 728 * u, 90 * u};
+        // Where the ad networks' banner would go: clear of every button on screen.
+        engine::Rect r =
+            engine::sdl::AdLayout{w, h}.banner(s.bannerTop, engine::sdl::buttonRects(e));
         o.fillRect(r, {0.98f, 0.85f, 0.25f, 1});
-        o.drawText(r, "Plimbo - run, jump, collect! (the host's banner)", 30 * u, ink);
+        o.drawText(r, "Plimbo - run, jump, collect! (the host's banner)", r.height / 3, ink);
     }
     if (s.interstitialShown) {
         o.fillRect({0, 0, w, h}, {0.1f, 0.12f, 0.25f, 0.92f});
