@@ -9,7 +9,8 @@ PACKAGES := cmake make g++ pkg-config \
 	libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core \
 	libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libpng-dev \
-	clang-format
+	clang-format python3 xvfb \
+	libmicrohttpd-dev libpq-dev libssl-dev postgresql curl wrk
 
 # Only for `make fuzz`: libFuzzer and its sanitizers come with clang.
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
@@ -32,15 +33,15 @@ FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 4
 FUZZ_TARGETS ?=
 
-.PHONY: all deps configure build play test bench clean format fuzz fuzz-deps
+.PHONY: all deps configure build play serve test bench clean format fuzz fuzz-deps
 
 all: build
 
-# Only the packages that are missing are installed; a machine that has them all
-# is not touched (no apt-get update either).
-deps:
+# $(call install-missing,PACKAGES): only the packages that are missing are installed; a machine
+# that has them all is not touched (no apt-get update either).
+define install-missing
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -48,16 +49,29 @@ deps:
 	  $(SUDO) apt-get update && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
 	fi
+endef
 
+deps:
+	$(call install-missing,$(PACKAGES))
+
+# make test builds with warnings as errors (WERROR=ON); other targets keep what the build
+# directory has.
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(SANITIZE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(SANITIZE_FLAGS) \
+	  $(if $(WERROR),-DPLIMBO_WERROR=$(WERROR)) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The game, with a local plimbo-server while it runs when no server answers (tools/play.sh).
 play: build
-	./$(BUILD_DIR)/plimbo $(ARGS)
+	@tools/play.sh $(BUILD_DIR) $(ARGS)
 
+# The maker's server alone, in the foreground (Ctrl-C stops it). SERVER_ARGS adds options.
+serve: build
+	./$(BUILD_DIR)/plimbo-server --config server/plimbo-server.json $(SERVER_ARGS)
+
+test: WERROR = ON
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
 
@@ -66,15 +80,7 @@ bench: build
 	  [ -x "$$b" ] || continue; echo "== $$(basename $$b)"; "$$b" $(BENCH_ARGS); done
 
 fuzz-deps: deps
-	@missing=""; \
-	for p in $(FUZZ_PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing Debian packages:$$missing"; \
-	  $(SUDO) apt-get update && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
-	fi
+	$(call install-missing,$(FUZZ_PACKAGES))
 
 # Builds the fuzz targets of tests/fuzz with clang and libFuzzer, then runs each for
 # FUZZ_SECONDS, FUZZ_JOBS at a time.

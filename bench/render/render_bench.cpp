@@ -1,46 +1,100 @@
-// Drawing the real game: CPU time of a frame of "1stScene" during play at 1280x720, against a
-// bare clear-and-present loop on the same renderer, measured in the same run.
+// Drawing the real game at 1280x720 on the software renderer, offscreen: CPU time of rendering
+// and presenting a frame of play (the simulation and the autoplayer run outside the timing),
+// side by side with a bare clear-and-present loop and one opaque full-screen copy, the least a
+// frame with a picture on every pixel can cost. All three are measured in one loop, so they see
+// the same machine.
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "../sdl/frame_vs_bare.h"
 #include "app/autoplay.h"
 #include "app/game.h"
 #include "platform/sdl/frontend.h"
 
 namespace {
 
-void BM_RealSceneFrameVsBareFrame(benchmark::State& state) {
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+struct SceneCase {
+    const char* scene;
+    int level;
+};
+
+void BM_RenderAgainstFloor(benchmark::State& state, SceneCase c) {
     engine::sdl::FrontendOptions fo;
     fo.window.offscreen = true;
     fo.window.size = engine::sdl::WindowState{1280, 720, false};
     engine::sdl::Frontend fe(fo);
     app::Options o;
     o.headless = true;
-    o.scene = "1stScene";
-    o.level = 12;
+    o.scene = c.scene;
+    o.level = c.level;
     o.dataDir = std::filesystem::temp_directory_path() / "plimbo-render-bench";
     app::Game game(o);
     auto& e = game.engine();
     fe.attach(e);
-    game.start("1stScene");
+    game.start(c.scene);
     app::Autoplayer::of(e).setEnabled(true);
     for (int i = 0; i < 300; ++i)
         game.frame();  // into the run
-    benchutil::frameVsBare(state, fe.window().renderer(), [&] {
+
+    SDL_Renderer* r = fe.window().renderer();
+    const int w = e.screen().width, h = e.screen().height;
+    SDL_Texture* full =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0xff3080c0u);
+    SDL_UpdateTexture(full, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(full, SDL_BLENDMODE_NONE);
+
+    double scene = 0, bare = 0, floor = 0;
+    for (auto _ : state) {
         game.frame();
+        double t0 = cpuSeconds();
         fe.render(e);
         fe.runGui(e, game.gui());
         fe.present();
-    });
+        double t1 = cpuSeconds();
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+        double t2 = cpuSeconds();
+        SDL_RenderCopy(r, full, nullptr, nullptr);
+        SDL_RenderPresent(r);
+        double t3 = cpuSeconds();
+        scene += t1 - t0, bare += t2 - t1, floor += t3 - t2;
+        state.SetIterationTime(t1 - t0);
+    }
+    SDL_DestroyTexture(full);
+    const auto n = double(state.iterations());
+    state.counters["bare_ms"] = bare / n * 1e3;
+    state.counters["floor_ms"] = floor / n * 1e3;
+    state.counters["scene_ms"] = scene / n * 1e3;
+    state.counters["x_floor"] = floor > 0 ? scene / floor : 0;
+    state.counters["x_bare"] = bare > 0 ? scene / bare : 0;
     state.counters["draw_calls"] = fe.renderer().stats().drawCalls;
     state.counters["sprites"] = fe.renderer().stats().sprites;
+    state.counters["composed"] = fe.renderer().stats().composed;
 }
-BENCHMARK(BM_RealSceneFrameVsBareFrame)
+BENCHMARK_CAPTURE(BM_RenderAgainstFloor, base, SceneCase{"1stScene", 12})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(200);
+    ->Iterations(300);
+BENCHMARK_CAPTURE(BM_RenderAgainstFloor, night, SceneCase{"4thScene", 17})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+BENCHMARK_CAPTURE(BM_RenderAgainstFloor, rain, SceneCase{"2ndScene", 8})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 
 }  // namespace

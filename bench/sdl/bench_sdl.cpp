@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "../../tests/sdl/demo_scene.h"
 #include "frame_vs_bare.h"
 #include "platform/sdl/frontend.h"
 #include "platform/ui/gui.h"
+#include "support/demo_scene.h"
 
 extern char** environ;
 

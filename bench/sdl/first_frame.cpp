@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "../../tests/sdl/demo_scene.h"
 #include "platform/sdl/frontend.h"
 #include "platform/ui/gui.h"
+#include "support/demo_scene.h"
 
 int main() {
     auto t0 = std::chrono::steady_clock::now();

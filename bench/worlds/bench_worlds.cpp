@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 #include "worlds/rainingmode.h"
 
 namespace {

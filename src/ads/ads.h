@@ -1,6 +1,15 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Engine;
+}
+
 namespace ads {
-// Registers the ad engine's statics.
+// Registers the ad components and their statics.
 void registerTypes();
+// The ad engine's lists, ids, indices and flags, the network-3 manager, the prompts and what
+// the networks and the host have on screen, for the script driver's dump ("ads").
+nlohmann::json state(engine::Engine& engine);
 }  // namespace ads

@@ -26,6 +26,10 @@ constexpr int kHome = kHorizon + 1000;
 constexpr int kLatestFirst = 32;  // first jumps tried up to this step
 constexpr int kSecondFrom = 5, kSecondTo = 47, kSecondStride = 3;
 constexpr int kLatestSecond = 45;
+// A decision to wait holds while the run goes as the model foretold, for at most this many
+// frames: then, or at the first frame the character is not where the model put it, or when
+// the plan's next jump is due, the autoplayer looks again.
+constexpr int kFollowAtMost = 60;
 constexpr float kAhead = 16, kBehind = 3;  // the world taken into the model around the runner
 constexpr float kSwipeRise = 40;           // pixels; the game wants more than 15
 constexpr int kNone = -1;
@@ -153,7 +157,8 @@ struct Tried {
     int gain = 0;  // coins and power-ups picked up on the way
 };
 
-Tried tryOut(const SimWorld& w, const SimBody& b, const SimSettings& s, int first, int second) {
+Tried tryOut(const SimWorld& w, const SimBody& b, const SimSettings& s, int first, int second,
+             std::vector<SimBody>* trace = nullptr) {
     RunSim sim(w, b, s);
     auto done = [&](int survived) {
         return Tried{survived, sim.coins() + kPowerUpWorth * sim.powerUps()};
@@ -161,7 +166,9 @@ Tried tryOut(const SimWorld& w, const SimBody& b, const SimSettings& s, int firs
     for (int step = 1; step <= kHorizon; ++step) {
         bool key = step == 1 && (first == 0 || second == 0);
         bool swipe = step == first || step == second;
-        switch (sim.step(key, swipe)) {
+        SimEnd end = sim.step(key, swipe);
+        if (trace) trace->push_back(sim.body());
+        switch (end) {
             case SimEnd::Running:
                 break;
             case SimEnd::Home:
@@ -171,6 +178,17 @@ Tried tryOut(const SimWorld& w, const SimBody& b, const SimSettings& s, int firs
         }
     }
     return done(kHorizon);
+}
+
+// The character as the game moved it against the model's forecast for that frame.
+bool asForetold(const SimBody& seen, const SimBody& told) {
+    constexpr float kEps = 1e-4f;
+    auto near = [](engine::Vec2 a, engine::Vec2 b) {
+        return std::fabs(a.x - b.x) <= kEps && std::fabs(a.y - b.y) <= kEps;
+    };
+    return seen.playerState == told.playerState && seen.flags == told.flags &&
+           std::fabs(seen.vy - told.vy) <= kEps && near(seen.box.min, told.box.min) &&
+           near(seen.box.max, told.box.max);
 }
 
 int tryPlan(const SimWorld& w, const SimBody& b, const SimSettings& s, int first, int second) {
@@ -188,15 +206,17 @@ bool worthAJump(const SimWorld& w, const SimBody& b, int baseGain) {
             ahead += kPowerUpWorth;
     return ahead > 0 && ahead + baseGain >= kGreedFrom;
 }
+}  // namespace
 
-struct Window {
+struct JumpWindow {
     int best = 0, from = kNone, to = kNone;
     int centre() const { return (from + to) / 2; }
 };
 
+namespace {
 // The first run of moments whose best plan survives longest.
-Window window(const std::vector<int>& survival, int offset) {
-    Window w;
+JumpWindow window(const std::vector<int>& survival, int offset) {
+    JumpWindow w;
     for (int v : survival)
         w.best = std::max(w.best, v);
     for (size_t i = 0; i < survival.size(); ++i) {
@@ -345,21 +365,51 @@ SimWorld Autoplayer::snapshot(runner::RunnerCore& r) const {
     return w;
 }
 
-void Autoplayer::drive(runner::RunnerCore& r) {
-    if (down_) endSwipe();
-    if (r.sprite_tap->activeSelf()) {
-        if (r.gamestate != runner::RunnerCore::PLAY && !r.sprite_replay->activeSelf()) tap();
-        return;
-    }
-    tapStage_ = 0;
-    if (r.gamestate != runner::RunnerCore::PLAY) return;
-
+SimBody Autoplayer::bodyOf(runner::RunnerCore& r) const {
     SimBody b;
     b.box = r.character->bounds();
     b.vy = r.moveDirection.y;
     b.playerState = r.playerState;
     b.flags = r.character->collisionFlags();
     b.starLeft = r.starPower ? std::max(0.0f, r.starPowerTimeLimit - r.currentTime) : 0;
+    return b;
+}
+
+bool Autoplayer::following(const SimBody& b) {
+    if (waitUntil_ < 0 || frame_ >= waitUntil_) return false;
+    const size_t k = size_t(frame_ - waitFrom_);
+    if (k == 0 || k > forecast_.size() || !asForetold(b, forecast_[k - 1])) {
+        waitUntil_ = -1;
+        return false;
+    }
+    return true;
+}
+
+void Autoplayer::wait(const SimWorld& w, const SimBody& b, int pending, int frames) {
+    frames = std::min(frames, kFollowAtMost);
+    if (frames <= 1) return;
+    forecast_.clear();
+    tryOut(w, b, settings_, pending, kNone, &forecast_);
+    waitFrom_ = frame_;
+    waitUntil_ = frame_ + frames;
+}
+
+void Autoplayer::drive(runner::RunnerCore& r) {
+    if (down_) endSwipe();
+    if (r.sprite_tap->activeSelf()) {
+        waitUntil_ = -1;
+        if (r.gamestate != runner::RunnerCore::PLAY && !r.sprite_replay->activeSelf()) tap();
+        return;
+    }
+    tapStage_ = 0;
+    if (r.gamestate != runner::RunnerCore::PLAY) {
+        waitUntil_ = -1;
+        return;
+    }
+
+    const SimBody b = bodyOf(r);
+    if (following(b)) return;
+    ++decisions_;
     SimSettings& s = settings_;
     // The coming frame is taken to be as long as this one (in a window they vary a little).
     s.dt = e_.deltaTime() > 0 ? e_.deltaTime() : float(engine::Time::kHeadlessFrame);
@@ -375,9 +425,11 @@ void Autoplayer::drive(runner::RunnerCore& r) {
     const Tried baseRun = tryOut(w, b, s, pending, kNone);
     const int base = baseRun.survived;
     if (base >= kHorizon) {
+        int next = kFollowAtMost;
         if (pending == kNone && b.playerState == runner::RunnerCore::RUNNING && b.grounded() &&
             worthAJump(w, b, baseRun.gain))
-            jumpFor(w, b, s, baseRun.gain);
+            next = jumpFor(w, b, s, baseRun.gain);
+        wait(w, b, pending, next);
         return;
     }
 
@@ -393,30 +445,43 @@ void Autoplayer::drive(runner::RunnerCore& r) {
                 v = std::max(v, tryPlan(w, b, s, t, t2));
             survival.push_back(v);
         }
-        Window win = window(survival, 0);
+        JumpWindow win = window(survival, 0);
         if (win.best <= base) return;
-        int t = win.centre();
-        if (t <= 2 && win.from <= 2 && win.to >= 2) {
-            beginSwipe();
-            swipeEffect_ = frame_ + 2;
-            jumps_.push_back(path_.empty() ? Vec2{} : path_.back());
-        } else if (t <= 0) {
-            press();
-            jumps_.push_back(path_.empty() ? Vec2{} : path_.back());
-        }
+        wait(w, b, pending, act(win));
     } else if (canSecond) {
         const int from = pending == kNone ? 0 : 2;
         std::vector<int> survival;
         for (int t2 = from; t2 <= std::min(kLatestSecond, base - 1); ++t2)
             survival.push_back(tryPlan(w, b, s, pending, t2));
-        Window win = window(survival, from);
-        if (win.best <= base || win.centre() > 0) return;
+        JumpWindow win = window(survival, from);
+        if (win.best <= base) return;
+        if (win.centre() > 0) {
+            wait(w, b, pending, win.centre());
+            return;
+        }
         press();
         jumps_.push_back(path_.empty() ? Vec2{} : path_.back());
     }
 }
 
-void Autoplayer::jumpFor(const SimWorld& w, const SimBody& b, const SimSettings& s, int baseGain) {
+int Autoplayer::act(const JumpWindow& win) {
+    const int t = win.centre();
+    if (t <= 2 && win.from <= 2 && win.to >= 2) {
+        beginSwipe();
+        swipeEffect_ = frame_ + 2;
+        jumps_.push_back(path_.empty() ? Vec2{} : path_.back());
+        return 0;
+    }
+    if (t <= 0) {
+        press();
+        jumps_.push_back(path_.empty() ? Vec2{} : path_.back());
+        return 0;
+    }
+    // The jump is due later: a swipe begins two frames before it takes effect.
+    return std::max(1, t - 2);
+}
+
+int Autoplayer::jumpFor(const SimWorld& w, const SimBody& b, const SimSettings& s, int baseGain) {
     // Only plans that stay as safe as running on; the best pick-up among them.
     std::vector<int> gain;
     for (int t = 0; t <= kLatestFirst; t += 1) {
@@ -428,16 +493,9 @@ void Autoplayer::jumpFor(const SimWorld& w, const SimBody& b, const SimSettings&
         }
         gain.push_back(best);
     }
-    Window win = window(gain, 0);
-    if (win.best < baseGain + kGreedFrom) return;
-    if (win.centre() <= 2 && win.from <= 2 && win.to >= 2) {
-        beginSwipe();
-        swipeEffect_ = frame_ + 2;
-        jumps_.push_back(path_.empty() ? Vec2{} : path_.back());
-    } else if (win.centre() <= 0) {
-        press();
-        jumps_.push_back(path_.empty() ? Vec2{} : path_.back());
-    }
+    JumpWindow win = window(gain, 0);
+    if (win.best < baseGain + kGreedFrom) return kFollowAtMost;
+    return act(win);
 }
 
 PlayResult playLevel(Game& game, double giveUpSeconds, const std::function<void()>& everyFrame) {

@@ -1,9 +1,10 @@
 #pragma once
 // The autoplayer: plays a level of any world with the inputs a player has. It taps the
-// tap-to-run page, then before every frame looks at the colliders ahead, tries jump plans on a
-// small model of the runner (RunSim, with the world's motion numbers and contact table) and
-// swipes (first jumps) or presses "Jump" (second jumps) when the best plan says so, in the
-// middle of the window of safe moments.
+// tap-to-run page, then looks at the colliders ahead, tries jump plans on a small model of the
+// runner (RunSim, with the world's motion numbers and contact table) and swipes (first jumps)
+// or presses "Jump" (second jumps) when the best plan says so, in the middle of the window of
+// safe moments. A decision to wait is kept, without looking again, while the character moves
+// exactly as the model foretold, until the plan's jump is due (or a few frames at most).
 //
 // It lives as an engine service and works at the end of every frame, in a window as headless,
 // inside any script ("autoplay on"), across scene loads.
@@ -29,6 +30,7 @@ class RunnerCore;
 namespace app {
 
 class Game;
+struct JumpWindow;
 
 // Where an animated obstacle can be: its box grown by the reach of the position curves of its
 // clips and of its ancestors' clips (a fireball thrown from a bobbing dragon).
@@ -73,6 +75,8 @@ class Autoplayer {
     const std::vector<engine::Vec2>& path() const { return path_; }
     // Jumps made: the character's position at each.
     const std::vector<engine::Vec2>& jumps() const { return jumps_; }
+    // Frames in which it looked ahead and tried plans (the others followed a plan).
+    int64_t decisions() const { return decisions_; }
 
     // The look-ahead, for tests: frames survived (up to 100; more when the goal is reached)
     // by a plan whose jumps take effect after the moves of steps `first` and `second` (0: the
@@ -86,7 +90,13 @@ class Autoplayer {
     void watch(runner::RunnerCore& r);
     void drive(runner::RunnerCore& r);
     SimWorld snapshot(runner::RunnerCore& r) const;
-    void jumpFor(const SimWorld& w, const SimBody& b, const SimSettings& s, int baseGain);
+    SimBody bodyOf(runner::RunnerCore& r) const;
+    bool following(const SimBody& b);
+    // Keeps the decision to wait for `frames` frames while the run goes as foretold.
+    void wait(const SimWorld& w, const SimBody& b, int pending, int frames);
+    // Jumps now when the best window says so; else the frames until it is due.
+    int act(const JumpWindow& win);
+    int jumpFor(const SimWorld& w, const SimBody& b, const SimSettings& s, int baseGain);
     void tap();
     void press();
     void beginSwipe();
@@ -105,6 +115,8 @@ class Autoplayer {
     int tapStage_ = 0;
     std::optional<int64_t> swipeEffect_;  // frame in which a started swipe jumps
     std::vector<engine::Vec2> path_, jumps_;
+    int64_t waitFrom_ = -1, waitUntil_ = -1, decisions_ = 0;
+    std::vector<SimBody> forecast_;  // the body after each frame from waitFrom_ on
 };
 
 // Plays the level of the loaded scene to its goal, a death or `giveUpSeconds` of game time;

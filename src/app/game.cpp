@@ -5,8 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ads.h"
+#include "app/excerpt.h"
+#include "frontend/browser.h"
 #include "frontend/frontend.h"
 #include "leaderboard/leaderboard.h"
+#include "platform/adsdk/desktop_ads.h"
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/config.h"
@@ -22,6 +25,7 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/ui_system.h"
 #include "runner/runner.h"
+#include "state/state.h"
 #include "worlds/worlds.h"
 
 namespace app {
@@ -65,6 +69,7 @@ void registerEverything() {
     engine::registerPhysicsComponents();
     engine::registerAnimComponents();
     engine::registerAudioComponents();
+    state::registerStatics();
     frontend::registerTypes();
     runner::registerTypes();
     worlds::registerTypes();
@@ -118,21 +123,33 @@ Game::Game(const Options& options, std::unique_ptr<engine::AudioBackend> audio)
     http.connectTimeout = config_->getNumber("http.connectTimeout", http.connectTimeout);
     http.totalTimeout = config_->getNumber("http.totalTimeout", http.totalTimeout);
     engine::attachHttp(e, http);
+    // A script settles every ad request itself; anything else asks the maker's server.
+    engine::adsdk::attachAds(e, options_.script.empty() ? engine::adsdk::FillMode::Server
+                                                        : engine::adsdk::FillMode::Script);
+    e.require<engine::adsdk::DesktopAds>().setOpener(
+        [&e](const std::string& url) { browser::open(e, url, "an ad's click-through"); });
 }
 
 Game::~Game() = default;
 
 std::string Game::startScene() const {
     if (!options_.scene.empty()) return options_.scene;
-    std::ifstream in(assetsDir() / "project.json");
-    if (in) {
-        try {
-            auto j = nlohmann::json::parse(in);
-            if (j.contains("firstScene")) return j["firstScene"].get<std::string>();
-        } catch (const std::exception&) {
-        }
+    // The engine has read the same file already; without one it uses its defaults.
+    const fs::path file = assetsDir() / "project.json";
+    std::ifstream in(file);
+    if (!in) return "Boot";
+    nlohmann::json project;
+    try {
+        project = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        throw engine::SceneError(file.string() + ": " + e.what());
     }
-    return "Boot";
+    if (!project.is_object() || !project.contains("firstScene")) return "Boot";
+    const auto& first = project["firstScene"];
+    if (!first.is_string() || first.get<std::string>().empty())
+        throw engine::SceneError(file.string() + ": firstScene must be the name of a scene, not " +
+                                 jsonExcerpt(first));
+    return first.get<std::string>();
 }
 
 void Game::start(const std::string& scene) {

@@ -1,7 +1,8 @@
 // plimbo: the game, in a window or headless.
 
-#include <fstream>
+#include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,26 +18,21 @@
 
 namespace {
 
-// A script whose first command loads a scene starts there instead of at the start scene.
-bool scriptStartsWithScene(const std::string& file) {
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        size_t a = line.find_first_not_of(" \t\r");
-        if (a == std::string::npos || line[a] == '#') continue;
-        return line.compare(a, 6, "scene ") == 0;
-    }
-    return false;
-}
-
 // --autoplay and --map: play the level to its goal, print the outcome as one JSON line.
 int runAutoplay(app::Game& game) {
     constexpr double kGiveUpSeconds = 600;
     const auto& o = game.options();
+    // --frames bounds the run; half a frame more keeps the count exact.
+    double seconds = kGiveUpSeconds;
+    if (o.frames)
+        seconds = std::min(seconds, (double(*o.frames) + 0.5) * engine::Time::kHeadlessFrame);
     app::LevelMap map(game.engine());
-    auto result = app::playLevel(game, kGiveUpSeconds, [&] {
+    int64_t frames = 0;
+    auto result = app::playLevel(game, seconds, [&] {
+        ++frames;
         if (!o.map.empty()) map.record();
     });
+    result.frames = frames;
     std::cout << app::toJsonLine(result) << std::endl;
     if (!o.map.empty()) try {
             map.write(o.map, app::Autoplayer::of(game.engine()));
@@ -47,13 +43,35 @@ int runAutoplay(app::Game& game) {
     return result.completed ? 0 : 1;
 }
 
-int runHeadless(app::Game& game) {
-    const auto& o = game.options();
+// --script, and --screenshot of the state the script ends in (also after a failed command,
+// which is when a picture helps most).
+int runScript(app::Game& game, const app::Script& script) {
+    app::ScriptDriver driver(game);
+    int status = driver.run(script, std::cout, std::cerr);
+    if (const auto& shot = game.options().screenshot; !shot.empty()) try {
+            driver.screenshot(shot);
+        } catch (const std::exception& e) {
+            std::cerr << "plimbo: " << e.what() << "\n";
+            return 1;
+        }
+    return status;
+}
+
+// The game without a window: --autoplay and --map, a script, or --frames.
+int runHeadless(const app::Options& o) {
+    // The whole script is checked before the game starts.
+    std::optional<app::Script> script;
+    if (!o.script.empty() && !(script = app::loadScript(o.script, std::cerr))) return 1;
+    app::Game game(o);
+    // A script whose first command loads a scene starts there instead of at the start scene.
+    bool skipStart = script && o.scene.empty() && !script->commands.empty() &&
+                     std::string_view(script->commands.front().row->name) == "scene";
+    if (skipStart)
+        game.makePersistentObjects();
+    else
+        game.start(game.startScene());
+    if (script) return runScript(game, *script);
     if (o.autoplay || !o.map.empty()) return runAutoplay(game);
-    if (!o.script.empty()) {
-        app::ScriptDriver driver(game);
-        return driver.run(o.script, std::cout, std::cerr);
-    }
     for (int64_t i = 0; !o.frames || i < *o.frames; ++i) {
         if (game.engine().quitRequested()) break;
         game.frame();
@@ -82,17 +100,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::holdDataDirOrExit(app::dataDir(options));
-    // A screenshot needs the renderer, which draws offscreen when there is no display.
-    if (!options.headless || !options.screenshot.empty()) return app::runWindowed(options);
+    // Broken game data (a scene file, project.json) ends the run with its message, in a window
+    // as headless.
     try {
-        app::Game game(options);
-        bool skipStart = !options.script.empty() && options.scene.empty() &&
-                         scriptStartsWithScene(options.script);
-        if (skipStart)
-            game.makePersistentObjects();
-        else
-            game.start(game.startScene());
-        return runHeadless(game);
+        // A screenshot needs the renderer, which draws offscreen when there is no display; a
+        // script's picture is taken by the driver at its end.
+        if (!options.headless || (!options.screenshot.empty() && options.script.empty()))
+            return app::runWindowed(options);
+        return runHeadless(options);
     } catch (const engine::SceneError& e) {
         engine::log::error(e.what());
         return 1;

@@ -1,9 +1,13 @@
 #include "app/state.h"
 
 #include <cctype>
+#include <charconv>
 
+#include "ads/ads.h"
+#include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/statics.h"
+#include "platform/physics/collider.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/widgets.h"
@@ -16,43 +20,72 @@ json vec(engine::Vec3 v) {
     return json::array({v.x, v.y, v.z});
 }
 
-json settingsState(engine::Engine& e) {
-    auto* s = e.service<engine::Settings>();
-    return s ? s->dump() : json::object();
+json objectsState(engine::Engine& e) {
+    json objects = json::object();
+    for (auto& o : e.objects()) {
+        std::string key = o->path();
+        // Siblings may share a name; later ones get a number so none is lost.
+        if (objects.contains(key)) {
+            int n = 2;
+            while (objects.contains(key + " [" + std::to_string(n) + "]"))
+                ++n;
+            key += " [" + std::to_string(n) + "]";
+        }
+        objects[key] = objectState(*o);
+    }
+    return objects;
 }
 
-json section(engine::Engine& e, const std::string& name, bool& ok) {
-    ok = true;
-    if (name == "frame") return e.frame();
-    if (name == "time") return e.time().time;
-    if (name == "timeScale") return e.timeScale();
-    if (name == "scene") return e.activeScene();
-    if (name == "statics") return engine::Statics::instance().dump();
-    if (name == "settings") return settingsState(e);
-    if (name == "sounds") return e.diagnostics().sounds();
-    if (name == "calls") return e.diagnostics().calls();
-    ok = false;
+// The parts of the state, as dump writes them and paths start.
+struct Section {
+    const char* name;
+    json (*get)(engine::Engine&);
+};
+const Section kSections[] = {
+    {"frame", [](engine::Engine& e) { return json(e.frame()); }},
+    {"time", [](engine::Engine& e) { return json(e.time().time); }},
+    {"timeScale", [](engine::Engine& e) { return json(e.timeScale()); }},
+    {"scene", [](engine::Engine& e) { return json(e.activeScene()); }},
+    {"objects", objectsState},
+    {"statics", [](engine::Engine&) { return engine::Statics::instance().dump(); }},
+    {"settings",
+     [](engine::Engine& e) {
+         auto* s = e.service<engine::Settings>();
+         return s ? s->dump() : json::object();
+     }},
+    {"sounds", [](engine::Engine& e) { return e.diagnostics().sounds(); }},
+    {"calls", [](engine::Engine& e) { return e.diagnostics().calls(); }},
+    {"ads", ads::state},
+};
+
+const Section* findSection(std::string_view name) {
+    for (const Section& s : kSections)
+        if (name == s.name) return &s;
     return nullptr;
 }
 
-// One accessor of a path: .name, ["text"] or [index].
-struct Step {
-    bool index = false;
-    std::string key;
-    size_t n = 0;
-};
+std::string sectionNames() {
+    std::string names;
+    for (const Section& s : kSections)
+        names += std::string(names.empty() ? "" : ", ") + s.name;
+    return names;
+}
+}  // namespace
 
-bool parseSteps(std::string_view p, std::string& root, std::vector<Step>& steps, std::string& why) {
+std::optional<StatePath> parsePath(std::string_view p, std::string& why) {
+    StatePath path;
     size_t i = 0;
     while (i < p.size() && (std::isalnum(static_cast<unsigned char>(p[i])) || p[i] == '_'))
         ++i;
-    root = std::string(p.substr(0, i));
-    if (root.empty()) {
-        why = "a path starts with a name (scene, objects, statics, settings, ...)";
-        return false;
+    path.root = std::string(p.substr(0, i));
+    if (!findSection(path.root)) {
+        why = path.root.empty()
+                  ? "a path starts with a part of the state (" + sectionNames() + ")"
+                  : "unknown part \"" + path.root + "\" of the state (" + sectionNames() + ")";
+        return std::nullopt;
     }
     while (i < p.size()) {
-        Step s;
+        StatePath::Step s;
         if (p[i] == '.') {
             size_t j = ++i;
             while (i < p.size() && p[i] != '.' && p[i] != '[')
@@ -60,7 +93,7 @@ bool parseSteps(std::string_view p, std::string& root, std::vector<Step>& steps,
             s.key = std::string(p.substr(j, i - j));
             if (s.key.empty()) {
                 why = "empty name after '.'";
-                return false;
+                return std::nullopt;
             }
         } else if (p[i] == '[') {
             ++i;
@@ -72,34 +105,39 @@ bool parseSteps(std::string_view p, std::string& root, std::vector<Step>& steps,
                 }
                 if (i >= p.size()) {
                     why = "unclosed quote";
-                    return false;
+                    return std::nullopt;
                 }
                 ++i;
             } else {
-                size_t j = i;
-                while (i < p.size() && std::isdigit(static_cast<unsigned char>(p[i])))
-                    ++i;
-                if (i == j) {
+                auto [end, ec] = std::from_chars(p.data() + i, p.data() + p.size(), s.n);
+                if (end == p.data() + i) {
                     why = "expected a number or a quoted name inside [ ]";
-                    return false;
+                    return std::nullopt;
                 }
+                if (ec != std::errc()) {
+                    why = "index too large";
+                    return std::nullopt;
+                }
+                i = size_t(end - p.data());
                 s.index = true;
-                s.n = std::stoul(std::string(p.substr(j, i - j)));
             }
             if (i >= p.size() || p[i] != ']') {
                 why = "expected ']'";
-                return false;
+                return std::nullopt;
             }
             ++i;
         } else {
             why = std::string("unexpected '") + p[i] + "'";
-            return false;
+            return std::nullopt;
         }
-        steps.push_back(std::move(s));
+        path.steps.push_back(std::move(s));
     }
-    return true;
+    if (path.root == "objects" && (path.steps.empty() || path.steps[0].index)) {
+        why = "objects needs an object: objects[\"name\"]";
+        return std::nullopt;
+    }
+    return path;
 }
-}  // namespace
 
 json objectState(engine::GameObject& o) {
     json j;
@@ -119,64 +157,40 @@ json objectState(engine::GameObject& o) {
         j["textureOffset"] = json::array({r->material.offset.x, r->material.offset.y});
         if (!j.contains("sprite")) j["sprite"] = r->material.texture;
     }
+    if (auto* a = o.get<engine::Animation>()) j["playing"] = a->playingClips();
+    if (auto* c = o.get<engine::Collider>()) j["colliderEnabled"] = c->enabled();
     return j;
 }
 
 json dumpState(engine::Engine& e) {
-    json out;
-    bool ok;
-    for (const char* k : {"frame", "time", "timeScale", "scene"})
-        out[k] = section(e, k, ok);
-    json objects = json::object();
-    for (auto& o : e.objects()) {
-        std::string key = o->path();
-        // Siblings may share a name; later ones get a number so none is lost.
-        if (objects.contains(key)) {
-            int n = 2;
-            while (objects.contains(key + " [" + std::to_string(n) + "]"))
-                ++n;
-            key += " [" + std::to_string(n) + "]";
-        }
-        objects[key] = objectState(*o);
-    }
-    out["objects"] = std::move(objects);
-    for (const char* k : {"statics", "settings", "sounds", "calls"})
-        out[k] = section(e, k, ok);
+    json out = json::object();
+    for (const Section& s : kSections)
+        out[s.name] = s.get(e);
     return out;
 }
 
-std::optional<json> valueAt(engine::Engine& e, std::string_view path, std::string& why) {
-    std::string root;
-    std::vector<Step> steps;
-    if (!parseSteps(path, root, steps, why)) return std::nullopt;
+std::optional<json> valueAt(engine::Engine& e, std::string_view text, std::string& why) {
+    auto path = parsePath(text, why);
+    if (!path) return std::nullopt;
     json cur;
     size_t first = 0;
-    if (root == "objects") {
-        if (steps.empty() || steps[0].index) {
-            why = "objects needs an object: objects[\"name\"]";
-            return std::nullopt;
-        }
-        engine::GameObject* o = e.resolve(steps[0].key, &why);
+    if (path->root == "objects") {
+        engine::GameObject* o = e.resolve(path->steps[0].key, &why);
         if (!o) return std::nullopt;
         cur = objectState(*o);
         first = 1;
     } else {
-        bool ok;
-        cur = section(e, root, ok);
-        if (!ok) {
-            why = "unknown part \"" + root + "\" of the state";
-            return std::nullopt;
-        }
+        cur = findSection(path->root)->get(e);
     }
-    std::string walked = root;
-    for (size_t i = first; i < steps.size(); ++i) {
-        const Step& s = steps[i];
+    std::string walked = path->root;
+    for (size_t i = first; i < path->steps.size(); ++i) {
+        const StatePath::Step& s = path->steps[i];
         if (s.index) {
             if (!cur.is_array() || s.n >= cur.size()) {
                 why = walked + " has no element " + std::to_string(s.n);
                 return std::nullopt;
             }
-            json next = cur[s.n];
+            json next = std::move(cur[s.n]);
             cur = std::move(next);
             walked += "[" + std::to_string(s.n) + "]";
         } else {
@@ -184,7 +198,7 @@ std::optional<json> valueAt(engine::Engine& e, std::string_view path, std::strin
                 why = walked + " has no \"" + s.key + "\"";
                 return std::nullopt;
             }
-            json next = cur[s.key];
+            json next = std::move(cur[s.key]);
             cur = std::move(next);
             walked += "." + s.key;
         }

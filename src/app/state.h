@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -15,6 +16,20 @@ namespace app {
 
 nlohmann::json objectState(engine::GameObject& obj);
 nlohmann::json dumpState(engine::Engine& e);
+
+// A path into the state: a part of it (scene, objects, statics, ...) and the accessors after it:
+// .name, ["name"] or [index].
+struct StatePath {
+    struct Step {
+        bool index = false;
+        std::string key;
+        size_t n = 0;
+    };
+    std::string root;
+    std::vector<Step> steps;
+};
+// Returns nothing and sets why when the path is malformed or names no part of the state.
+std::optional<StatePath> parsePath(std::string_view path, std::string& why);
 
 // A value addressed by PATH: scene, objects["replayPage"].active,
 // statics["Main.LevelArray"][11], settings.Total_Coins. Only the part the path needs is

@@ -2,33 +2,44 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <future>
 #include <iostream>
 
 #include "app/autoplay.h"
 #include "app/game.h"
+#include "platform/adsdk/desktop_ads.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/config.h"
+#include "platform/core/log.h"
 #include "platform/host/desktop_activity.h"
+#include "platform/sdl/ad_view.h"
+#include "platform/sdl/art_cache.h"
 #include "platform/sdl/frontend.h"
+#include "platform/settings/settings.h"
 #include "platform/ui/ui_system.h"
 
 namespace app {
 namespace {
 
-// Sound through the SDL device; with no device the mixer still moves on, so sounds end.
+// Sound through the SDL device, opened once the window is up: the game is made on another
+// thread meanwhile. Until then, and with no device, the mixer still moves on, so sounds end.
 class SdlAudio : public engine::AudioBackend {
   public:
-    explicit SdlAudio(engine::sdl::Frontend& fe) : fe_(fe) {}
     const char* name() const override { return "sdl"; }
-    void open(engine::Mixer& mixer) override {
-        auto& out = fe_.openAudio([&mixer](float* buf, int frames, int channels) {
+    void open(engine::Mixer& mixer) override { mixer_ = &mixer; }
+    // On the main thread, after the front end is made.
+    void start(engine::sdl::Frontend& fe) {
+        fe_ = &fe;
+        if (!mixer_) return;
+        auto& out = fe.openAudio([m = mixer_](float* buf, int frames, int channels) {
             if (channels == engine::Mixer::kChannels) {
-                mixer.mix(buf, size_t(frames));
+                m->mix(buf, size_t(frames));
                 return;
             }
             // A mono device gets the average of the two channels.
             std::vector<float> stereo(size_t(frames) * 2);
-            mixer.mix(stereo.data(), size_t(frames));
+            m->mix(stereo.data(), size_t(frames));
             for (int i = 0; i < frames; ++i)
                 buf[i] = 0.5f * (stereo[size_t(2 * i)] + stereo[size_t(2 * i + 1)]);
         });
@@ -38,12 +49,13 @@ class SdlAudio : public engine::AudioBackend {
         if (!live_) mixer.advance(seconds);
     }
     void close() override {
-        if (auto* out = fe_.audio()) out->setSource({});
+        if (fe_ && fe_->audio()) fe_->audio()->setSource({});
         live_ = false;
     }
 
   private:
-    engine::sdl::Frontend& fe_;
+    engine::Mixer* mixer_ = nullptr;
+    engine::sdl::Frontend* fe_ = nullptr;
     bool live_ = false;
 };
 
@@ -58,8 +70,10 @@ class SdlClipboard : public engine::Clipboard {
     }
 };
 
-// The host's own drawn parts, over the game, and the player's clicks on them.
-void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActivity& host) {
+}  // namespace
+
+void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActivity& host,
+              bool clicks) {
     auto& o = fe.overlay();
     const engine::HostScreen s = host.screen();
     const float w = float(e.screen().width), h = float(e.screen().height);
@@ -68,7 +82,7 @@ void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActiv
     bool clicked = false;
     engine::Vec2 at;
     for (auto& t : e.input().touches())
-        if (t.fingerId == 0 && t.phase == engine::TouchPhase::Ended) {
+        if (clicks && t.fingerId == 0 && t.phase == engine::TouchPhase::Ended) {
             clicked = true;
             at = {t.position.x, h - t.position.y};
         }
@@ -92,22 +106,6 @@ void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActiv
         if (clicked) host.closeInterstitial();
         return;
     }
-    if (s.leaderboardShown) {
-        o.fillRect({0, 0, w, h}, {0, 0, 0, 0.7f});
-        engine::Rect card{w / 2 - 300 * u, 80 * u, 600 * u, h - 160 * u};
-        o.drawTexture(card, "panel_bg");
-        o.drawText({card.x, card.y + 20 * u, card.width, 60 * u}, "Best scores", 44 * u, ink);
-        float y = card.y + 100 * u;
-        for (auto& entry : s.leaderboard) {
-            o.drawText({card.x + 40 * u, y, card.width - 80 * u, 44 * u},
-                       entry.player + "  -  " + entry.board + ": " + std::to_string(entry.score),
-                       30 * u, ink, engine::sdl::TextAlign::Left);
-            y += 50 * u;
-        }
-        o.drawText({card.x, card.y + card.height - 60 * u, card.width, 40 * u}, "Tap to close",
-                   26 * u, ink);
-        if (clicked) host.closeLeaderboards();
-    }
     if (!s.notice.empty()) {
         engine::Rect r{w / 2 - 420 * u, h - 200 * u, 840 * u, 110 * u};
         o.fillRect(r, {0, 0, 0, 0.75f});
@@ -119,6 +117,19 @@ void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActiv
                    engine::sdl::TextAlign::Center, false, {0.1f, 0.25f, 0.5f, 1});
         o.drawText({0, h / 2 + 60 * u, w, 50 * u}, "loading...", 34 * u, white);
     }
+}
+
+namespace {
+// Closing fast: what must outlast the process is written (the settings, the window's size),
+// and the rest (objects, textures, the window, threads) the system lets go of faster than
+// taking it apart piece by piece would.
+[[noreturn]] void leave(engine::sdl::Frontend& fe, engine::Engine& e, int status) {
+    fe.window().saveState();
+    fe.finishBackgroundWork();
+    if (auto* settings = e.service<engine::Settings>()) settings->flush();
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(status);
 }
 
 }  // namespace
@@ -133,6 +144,17 @@ int runWindowed(const Options& options) {
     if (o.fullscreen) fo.window.fullscreen = true;
     fo.window.vsync = o.vsync;
     fo.window.offscreen = shooting;
+    fo.artCache = engine::sdl::defaultCacheDir();
+    // A screenshot shows frame N of a run with exact 1/60 s frames, as headless runs have.
+    o.headless = shooting;
+    // The game (settings, sounds, services) is made on another thread while SDL opens the
+    // window and its renderer, the longest part of the start. A screenshot needs no sound.
+    SdlAudio* audio = nullptr;
+    auto making = std::async(std::launch::async, [&o, &audio, shooting] {
+        std::unique_ptr<SdlAudio> a;
+        if (!shooting) audio = (a = std::make_unique<SdlAudio>()).get();
+        return std::make_unique<Game>(o, std::move(a));
+    });
     std::unique_ptr<engine::sdl::Frontend> fe;
     try {
         fe = std::make_unique<engine::sdl::Frontend>(fo);
@@ -140,6 +162,8 @@ int runWindowed(const Options& options) {
         std::cerr << "plimbo: cannot open a window: " << e.what() << "\n";
         return 1;
     }
+    std::unique_ptr<Game> made = making.get();
+    Game& game = *made;
     // Without a display the front end draws offscreen: right for a screenshot, but a game nobody
     // can see would only run on, so it stops with a hint.
     if (!shooting && fe->window().offscreen()) {
@@ -147,11 +171,10 @@ int runWindowed(const Options& options) {
                      "session (or xvfb-run), or use --headless\n";
         return 1;
     }
-    // A screenshot shows frame N of a run with exact 1/60 s frames, as headless runs have.
-    o.headless = shooting;
-    // A screenshot needs no sound device.
-    Game game(o, shooting ? nullptr : std::make_unique<SdlAudio>(*fe));
+    if (audio) audio->start(*fe);
     auto& e = game.engine();
+    // Only the headless driver reads the diagnostics; a window would only pile them up.
+    e.diagnostics().setRecording(false);
     fe->attach(e);
     // The front end feeds real frame time; a screenshot keeps the exact 1/60 s frames.
     if (shooting) e.setFixedStep(true);
@@ -163,6 +186,12 @@ int runWindowed(const Options& options) {
         std::cerr << "plimbo: " << err.what() << "\n";
         return 1;
     }
+    // The desktop ad networks' ads take their own clicks and keys before the game does.
+    engine::sdl::AdView adView;
+    auto* ads = e.service<engine::adsdk::DesktopAds>();
+    if (ads)
+        fe->setEventFilter(
+            [&](const SDL_Event& ev) { return adView.handleEvent(ev, *ads, fe->geometry()); });
     // A demo a person can watch: the autoplayer plays with the player's inputs.
     if (o.autoplay) Autoplayer::of(e).setEnabled(true);
     int64_t frames = 0;
@@ -173,6 +202,7 @@ int runWindowed(const Options& options) {
         game.step(fe->frameTime());
         fe->render(e);
         fe->runGui(e, game.gui());
+        if (ads) adView.draw(fe->overlay(), *ads, e.screen().width, e.screen().height);
         if (auto* host = e.service<engine::DesktopActivity>()) drawHost(*fe, e, *host);
         ++frames;
         bool last = o.frames && frames >= *o.frames;
@@ -180,13 +210,15 @@ int runWindowed(const Options& options) {
             std::string why;
             if (!fe->screenshot(o.screenshot, &why)) {
                 std::cerr << "plimbo: cannot write " << o.screenshot << ": " << why << "\n";
-                return 1;
+                leave(*fe, e, 1);
             }
         }
         fe->present();
+        // Start-up benchmarks wait for this line.
+        if (frames == 1) engine::log::info("window: first frame presented");
         if (last) break;
     }
-    return 0;
+    leave(*fe, e, 0);
 }
 
 }  // namespace app

@@ -4,7 +4,19 @@
 
 #include "app/options.h"
 
+namespace engine {
+class Engine;
+class DesktopActivity;
+namespace sdl {
+class Frontend;
+}
+}  // namespace engine
+
 namespace app {
+
+// The host's own drawn parts, over the game; with clicks, a tap closes what it lands on.
+void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActivity& host,
+              bool clicks = true);
 
 // Runs until the player quits (or --frames are done; --screenshot saves the last one).
 // Returns the exit status.

@@ -3,9 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "ads/AdEngine.h"
 #include "frontend/SoundHandler.h"
-#include "frontend/progress.h"
 #include "frontend/vostrel_engine.h"
 #include "platform/anim/animation.h"
 #include "platform/core/config.h"
@@ -15,20 +13,15 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/widgets.h"
-#include "runner/RunStates.h"
-
-int Main::gameLevel = 0;
-std::vector<int> Main::LevelArray;
+#include "state/AdEngine.h"
+#include "state/progress.h"
+#include "state/worlds.h"
 
 using engine::GameObject;
 
 namespace {
-constexpr int kPaused = 3, kPlaying = 1;
 constexpr const char* kPlayerPrefabs = "Controller_PlayerPrefabs";
 constexpr const char* kShareText = " check it out 'Plimbo' -";
-
-// The world scene of each block of five levels, in level order.
-constexpr const char* kWorldScenes[] = {"3rdScene", "2ndScene", "1stScene", "4thScene", "5thScene"};
 
 // The fold button's clips and those of the four buttons it folds: out, then in.
 struct FoldClips {
@@ -56,11 +49,10 @@ void advance(int& counter, size_t frames) {
 }
 
 void showAds(bool shown) {
-    if (!AdEngine::_instance) return;
     if (shown)
-        AdEngine::_instance->UnHideAds();
+        state::AdEngine::UnHideAds();
     else
-        AdEngine::_instance->HideAds();
+        state::AdEngine::HideAds();
 }
 
 template <size_t... I>
@@ -84,8 +76,7 @@ const engine::HandlerTable<Main> Main::handlers =
     buildHandlers(std::make_index_sequence<Main::kLevels - 1>());
 
 std::string Main::sceneOf(int level) {
-    if (level < 1 || level > kLevels) return "";
-    return kWorldScenes[(level - 1) / 5];
+    return state::sceneOfLevel(level);
 }
 
 void Main::configure(engine::Config& c) {
@@ -196,10 +187,12 @@ void Main::update() {
         obj_LevelMenu->setActive(false);
         obj_Tutorail->setActive(false);
     }
+    // The Scores button's key (L, the gamepad's Y) works while the main panel shows.
+    if (engine().input().buttonDown("Leaderboard") && obj_Menu->activeSelf()) btnWinner();
     // A run left paused (menu button of a paused game) plays again when it is next entered.
-    for (auto& world : runner::runStates()) {
-        if (world.state->gamestate != kPaused) continue;
-        world.state->gamestate = kPlaying;
+    for (auto* world : state::worldsInMenuOrder()) {
+        if (world->run->gamestate != state::PAUSE) continue;
+        world->run->gamestate = state::PLAY;
         panels(false, true, false, false);
         break;
     }

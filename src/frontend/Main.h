@@ -4,7 +4,8 @@
 // levels are open, animates the world decorations and the newest open level, starts the chosen
 // level's world, switches sound, and hands sharing and the platform leaderboard to the host. It
 // also answers the Back key, takes the main panel back from the boot's exit prompt, and turns
-// a runner left paused back to play. Its statics carry the current level and the unlock table.
+// a runner left paused back to play. Its statics, the current level and the unlock table, are
+// shared state (state/Main.h).
 
 #include <array>
 #include <string>
@@ -12,14 +13,14 @@
 
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
+#include "state/Main.h"
 
 namespace engine {
 class ScrollBar;
 }
 
-class Main : public engine::Behaviour {
+class Main : public engine::Behaviour, public state::Main {
   public:
-    static constexpr int kLevels = 25;
     static constexpr double kDecorationSeconds = 0.3, kGlowSeconds = 0.1;
 
     // The panels, the fold button and the four buttons it folds, the world decorations.
@@ -41,9 +42,6 @@ class Main : public engine::Behaviour {
     int counter = 0, counter2 = 0, counter3 = 0, counter4 = 0;
     int counter5 = 0;
     int openLevel = 0;  // 0-based index of the highest open level
-
-    static int gameLevel;                // current level, 1-25
-    static std::vector<int> LevelArray;  // 25 ints; element k not 0 opens level k + 1
 
     void configure(engine::Config& c) override;
     void start() override;

@@ -6,16 +6,6 @@
 #include "platform/core/engine.h"
 #include "platform/settings/settings.h"
 
-bool SoundHandler::is_sound2 = false;
-int SoundHandler::muzic = 1;
-bool SoundHandler::isJump = false, SoundHandler::isButtonClick = false,
-     SoundHandler::isCatSound = false, SoundHandler::isLevelCompleted = false,
-     SoundHandler::isExpandButton = false, SoundHandler::isHeartPower = false,
-     SoundHandler::isLevelButton = false, SoundHandler::istapToRun = false,
-     SoundHandler::isCoin = false, SoundHandler::istookPower = false,
-     SoundHandler::isStarPower = false, SoundHandler::isGun = false,
-     SoundHandler::isPlayerDeath = false, SoundHandler::isObstacleDeath = false;
-
 namespace {
 // The board in priority order: flag, clip field, volume scale.
 struct Event {

@@ -1,17 +1,19 @@
 #pragma once
-// The sound event board. Game code never plays a sound: it raises one of these flags, and the
+// The sound event board. Game code never plays a sound: it raises one of the flags of
+// state/SoundHandler.h, and the
 // board plays at most one event sound a frame, the raised flag of highest priority, and lowers
 // it. It also starts the menu music and plays the leaderboard's click.
 
 #include <string>
 
 #include "platform/core/component.h"
+#include "state/SoundHandler.h"
 
 namespace engine {
 class AudioSource;
 }
 
-class SoundHandler : public engine::Behaviour {
+class SoundHandler : public engine::Behaviour, public state::SoundHandler {
   public:
     // Clips by name (scene data; each defaults to its field's name).
     std::string Bg = "Bg", ButtonClip = "ButtonClip", ButtonClick = "ButtonClick";
@@ -22,12 +24,6 @@ class SoundHandler : public engine::Behaviour {
     std::string CatSound = "CatSound";
     bool SoundChange = false;
     engine::AudioSource* event_Source = nullptr;
-
-    static bool is_sound2;
-    static int muzic;
-    static bool isJump, isButtonClick, isCatSound, isLevelCompleted, isExpandButton, isHeartPower,
-        isLevelButton, istapToRun, isCoin, istookPower, isStarPower, isGun, isPlayerDeath,
-        isObstacleDeath;
 
     void configure(engine::Config& c) override;
     void start() override;

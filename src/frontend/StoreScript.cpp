@@ -2,15 +2,14 @@
 
 #include <stdexcept>
 
-#include "frontend/StoreManagerScript.h"
 #include "frontend/store.h"
 #include "platform/core/engine.h"
 #include "platform/core/saturate.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widgets.h"
-#include "runner/RunnerCore.h"
-#include "runner/currentWorld.h"
+#include "state/StoreManagerScript.h"
+#include "state/calls.h"
 
 using engine::GameObject;
 
@@ -239,8 +238,8 @@ void StoreScript::SetDataValues() {
 void StoreScript::update() {
     if (!bound_) return;
     auto& prefs = engine().require<engine::Settings>();
-    if (prefs.hasKey("Total_Coins") && StoreManagerScript::isOnceUpdateValue) {
-        StoreManagerScript::isOnceUpdateValue = false;
+    if (prefs.hasKey("Total_Coins") && state::StoreManagerScript::isOnceUpdateValue) {
+        state::StoreManagerScript::isOnceUpdateValue = false;
         TotalCoinStatusValue = store::storedCount(prefs, "Total_Coins");
         showBalance();
     }
@@ -390,7 +389,7 @@ void StoreScript::OnBackbuttonClick() {
     for (GameObject* p : {Panel_StoreScreen, Panel_CoinsPackageScreen, Panel_PromtScreen,
                           Panel_TransactionPromptScreen, Panel_TransactionFailedScreen})
         p->setActive(false);
-    if (auto* world = runner::currentWorld(engine())) world->AfterBuy();
+    state::callCurrentWorld(engine(), "AfterBuy");
 }
 
 void StoreScript::OnOkbuttonClick() {

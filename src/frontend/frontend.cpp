@@ -4,14 +4,11 @@
 #include "frontend/Main.h"
 #include "frontend/ScrollText.h"
 #include "frontend/SoundHandler.h"
-#include "frontend/StoreManagerScript.h"
 #include "frontend/StoreScript.h"
 #include "frontend/store.h"
 #include "frontend/vostrel_engine.h"
 #include "platform/core/registry.h"
 #include "platform/core/statics.h"
-
-bool StoreManagerScript::isOnceUpdateValue = false;
 
 namespace frontend {
 
@@ -26,35 +23,11 @@ void registerTypes() {
     r.add<StoreScript>("StoreScript");
 
     auto& s = engine::Statics::instance();
-    s.add("Main.gameLevel", &Main::gameLevel);
-    s.add("Main.LevelArray", &Main::LevelArray);
-    s.add("store.coin", &store::coin);
-    s.add("store.heart", &store::heart);
-    s.add("StoreManagerScript.isOnceUpdateValue", &StoreManagerScript::isOnceUpdateValue);
     s.add("vostrel_engine.AppID", &vostrel_engine::AppID);
     s.add("vostrel_engine._CheckSound", &vostrel_engine::_CheckSound);
     s.add("vostrel_engine.is_show_prompt", &vostrel_engine::is_show_prompt);
     s.add("vostrel_engine.is_active_menu", &vostrel_engine::is_active_menu);
     s.add("vostrel_engine.ads_skin", &vostrel_engine::ads_skin);
-    s.add("SoundHandler.is_sound2", &SoundHandler::is_sound2);
-    s.add("SoundHandler.muzic", &SoundHandler::muzic);
-    const std::pair<const char*, bool*> flags[] = {
-        {"isJump", &SoundHandler::isJump},
-        {"isButtonClick", &SoundHandler::isButtonClick},
-        {"isCatSound", &SoundHandler::isCatSound},
-        {"isLevelCompleted", &SoundHandler::isLevelCompleted},
-        {"isExpandButton", &SoundHandler::isExpandButton},
-        {"isHeartPower", &SoundHandler::isHeartPower},
-        {"isLevelButton", &SoundHandler::isLevelButton},
-        {"istapToRun", &SoundHandler::istapToRun},
-        {"isCoin", &SoundHandler::isCoin},
-        {"istookPower", &SoundHandler::istookPower},
-        {"isStarPower", &SoundHandler::isStarPower},
-        {"isGun", &SoundHandler::isGun},
-        {"isPlayerDeath", &SoundHandler::isPlayerDeath},
-        {"isObstacleDeath", &SoundHandler::isObstacleDeath}};
-    for (auto [name, flag] : flags)
-        s.add(std::string("SoundHandler.") + name, flag);
 }
 
 }  // namespace frontend

@@ -3,9 +3,6 @@
 #include "platform/core/engine.h"
 #include "platform/settings/settings.h"
 
-int store::coin = 0;
-int store::heart = 0;
-
 int store::storedCount(const engine::Settings& prefs, std::string_view key) {
     int v = prefs.getInt(key);
     return v < 0 ? 0 : v;

@@ -6,16 +6,14 @@
 #include <string_view>
 
 #include "platform/core/component.h"
+#include "state/store.h"
 
 namespace engine {
 class Settings;
 }
 
-class store : public engine::Behaviour {
+class store : public engine::Behaviour, public state::store {
   public:
-    static int coin;
-    static int heart;
-
     // A stored count as the game uses it: below 0 (edited, or from a bug of old) it reads as 0.
     static int storedCount(const engine::Settings& prefs, std::string_view key);
 

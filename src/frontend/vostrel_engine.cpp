@@ -1,6 +1,5 @@
 #include "frontend/vostrel_engine.h"
 
-#include "ads/AdEngine.h"
 #include "frontend/browser.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/config.h"
@@ -9,6 +8,7 @@
 #include "platform/host/host_bridge.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/gui.h"
+#include "state/AdEngine.h"
 
 std::string vostrel_engine::AppID;
 int vostrel_engine::_CheckSound = 0;
@@ -68,7 +68,7 @@ void vostrel_engine::start() {
     auto* config = engine().service<engine::Configuration>();
     AppID = config ? config->get("app.id") : "";
     if (AppID.empty()) AppID = kAppIdFallback;
-    if (AdEngine::_instance) AdEngine::_instance->HideAds();  // no banner during boot
+    state::AdEngine::HideAds();  // no banner during boot
     hostStep("start", [this] {
         engine::HostBridge host(engine());
         host.set_AppId(AppID);

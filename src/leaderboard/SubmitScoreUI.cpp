@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "frontend/store.h"
-#include "leaderboard/player_name.h"
 #include "leaderboard/record_date.h"
 #include "leaderboard/score_form.h"
 #include "platform/core/configuration.h"
@@ -12,11 +10,12 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/widgets.h"
-#include "runner/RunnerCore.h"
-#include "runner/currentWorld.h"
+#include "protocol/player_name.h"
+#include "state/calls.h"
+#include "state/store.h"
 
 using engine::GameObject;
-using leaderboard::kNoName;
+using protocol::kNoName;
 
 namespace {
 constexpr const char* kSubmitting = "Submitting Score...";
@@ -64,7 +63,7 @@ void SubmitScoreUI::start() {
     else
         prefs.setString("ScoreId", ScoreId);
     // Stored values come from outside too; one that would break the board is not sent.
-    if (auto why = leaderboard::nameProblem(NameId); why && NameId != kNoName) {
+    if (auto why = protocol::nameProblem(NameId); why && NameId != kNoName) {
         engine::log::warn("SubmitScoreUI: the stored leaderboard name \"", NameId,
                           "\" is not used: ", *why);
         NameId = kNoName;
@@ -134,7 +133,7 @@ void SubmitScoreUI::nameState() {
 void SubmitScoreUI::showStars() {
     GameObject* stars = Panel_Score->child("Stars");
     if (!stars) return;
-    int lit = leaderboard::starRating(store::coin);
+    int lit = leaderboard::starRating(state::store::coin);
     for (int i = 1; i <= kStars; ++i)
         if (GameObject* s = stars->child("RatingStar" + std::to_string(i)))
             if (auto* sprite = s->get<engine::UISprite>())
@@ -150,7 +149,7 @@ bool SubmitScoreUI::ready(const char* handler) const {
 
 void SubmitScoreUI::SetStart() {
     if (!ready("SetStart")) return;
-    ScoreId = std::to_string(store::coin);
+    ScoreId = std::to_string(state::store::coin);
     engine().require<engine::Settings>().setString("ScoreId", ScoreId);
     setText(ScoreText, ScoreId);
     NoticeBoardText->setActive(false);
@@ -202,7 +201,7 @@ void SubmitScoreUI::submitButtonClick() {
     if (!ready("submitButtonClick")) return;
     if (NameText->activeInHierarchy()) {
         std::string typed = typedName();
-        auto why = leaderboard::nameProblem(typed);
+        auto why = protocol::nameProblem(typed);
         if (why && !typed.empty()) {
             engine::log::info("SubmitScoreUI: the name \"", typed, "\" cannot be sent: ", *why);
             showNameHint();
@@ -231,7 +230,7 @@ void SubmitScoreUI::notice(const std::string& text) {
 }
 
 void SubmitScoreUI::score() {
-    StarId = std::to_string(leaderboard::starRating(store::coin));
+    StarId = std::to_string(leaderboard::starRating(state::store::coin));
     score_Postdata =
         leaderboard::scoreForm({.gameId = ApplicationID,
                                 .name = NameId,
@@ -253,7 +252,10 @@ engine::Routine SubmitScoreUI::submitscore() {
         if (request->ok()) {
             notice(kSubmitted);
         } else {
-            engine::log::info("SubmitScoreUI: the score was not sent: ", request->error());
+            // A refusal (4xx) says in one line which field the server did not take.
+            std::string reason = request->status() >= 400 ? request->text().substr(0, 200) : "";
+            engine::log::info("SubmitScoreUI: the score was not sent: ", request->error(),
+                              reason.empty() ? "" : " (", reason, reason.empty() ? "" : ")");
             notice(kTryLater);
         }
         OkName->setActive(true);
@@ -267,10 +269,10 @@ engine::Routine SubmitScoreUI::submitscore() {
 void SubmitScoreUI::closeButtonClick() {
     if (!ready("closeButtonClick")) return;
     Panel_Score->setActive(false);
-    if (auto* world = runner::currentWorld(engine())) world->SetSubmitScore_Off();
+    state::callCurrentWorld(engine(), "SetSubmitScore_Off");
 }
 
 void SubmitScoreUI::okButtonClick() {
     if (!ready("okButtonClick")) return;
-    if (auto* world = runner::currentWorld(engine())) world->SetSubmitScore_Off();
+    state::callCurrentWorld(engine(), "SetSubmitScore_Off");
 }

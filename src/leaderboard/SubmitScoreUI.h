@@ -3,8 +3,8 @@
 // "UI Root". After a new best score the runner calls SetStart; the player picks an icon, enters
 // a name once, and the score goes to the maker's leaderboard server in one form post.
 //
-// Names that would break the leaderboard's answer format (see player_name.h) are refused in the
-// name field with its hint, and a stored name that breaks the rules counts as no name.
+// Names that would break the leaderboard's answer format (see protocol/player_name.h) are refused
+// in the name field with its hint, and a stored name that breaks the rules counts as no name.
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "runner/CoinsRotate.h"
 
 #include "platform/core/engine.h"
-#include "runner/RunStates.h"
+#include "state/worlds.h"
 
 namespace {
 constexpr float kRadiansPerSecond = 2.3f;
@@ -9,8 +9,8 @@ constexpr float kRadiansPerSecond = 2.3f;
 
 void CoinsRotate::update() {
     bool anyPlay = false;
-    for (auto& s : runner::runStates())
-        anyPlay |= s.state->gamestate == 1;
+    for (auto& w : state::worlds())
+        anyPlay |= w.run->gamestate == state::PLAY;
     if (!anyPlay) return;
     auto& t = transform();
     t.rotateAround(t.position(), engine::kUp,

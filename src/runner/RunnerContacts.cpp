@@ -2,16 +2,15 @@
 
 #include "runner/RunnerCore.h"
 
-#include "frontend/SoundHandler.h"
-#include "frontend/store.h"
 #include "platform/core/engine.h"
 #include "platform/core/saturate.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/controller_hit.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/widgets.h"
-#include "runner/moveCharacter.h"
 #include "runner/runner_detail.h"
+#include "state/SoundHandler.h"
+#include "state/store.h"
 
 namespace runner {
 using namespace detail;
@@ -72,20 +71,20 @@ void RunnerCore::applyContact(Outcome outcome, GameObject& other, CollisionFlags
 void RunnerCore::collectPowerUp(GameObject& other) {
     if (other.compareTag("star")) {
         other.setActive(false);
-        SoundHandler::istookPower = true;
+        state::SoundHandler::istookPower = true;
         starPowerOn();
     }
     if (other.compareTag("gun")) {
         other.setActive(false);
         gunPower = true;
-        SoundHandler::istookPower = true;
+        state::SoundHandler::istookPower = true;
         show(sprite_btn_Fire, true);
-        store::coin = engine::saturatingAdd(store::coin, kCoinsPerObstacle);
+        state::store::coin = engine::saturatingAdd(state::store::coin, kCoinsPerObstacle);
     }
     if (other.compareTag("heart")) {
-        SoundHandler::isHeartPower = true;
+        state::SoundHandler::isHeartPower = true;
         other.setActive(false);
-        store::heart = engine::saturatingAdd(store::heart, 1);
+        state::store::heart = engine::saturatingAdd(state::store::heart, 1);
     }
 }
 
@@ -99,7 +98,7 @@ void RunnerCore::defeat(GameObject& o) {
             a->stop(clip);
             break;
         }
-    SoundHandler::isObstacleDeath = true;
+    state::SoundHandler::isObstacleDeath = true;
     setColliderEnabled(o, false);
     coinBurst(transform().position());
     Vec3 cs = transform().localScale();
@@ -107,11 +106,11 @@ void RunnerCore::defeat(GameObject& o) {
     Vec3 lp = o.transform().localPosition();
     o.transform().setLocalPosition(
         {lp.x, lp.y - def_.defeat.lower, def_.defeat.zeroZ ? 0.0f : lp.z});
-    store::coin = engine::saturatingAdd(store::coin, kCoinsPerObstacle);
+    state::store::coin = engine::saturatingAdd(state::store::coin, kCoinsPerObstacle);
 }
 
 void RunnerCore::starKill(GameObject& o, bool squash) {
-    SoundHandler::isObstacleDeath = true;
+    state::SoundHandler::isObstacleDeath = true;
     o.setActive(false);
     coinBurst(transform().position());
     if (squash) {
@@ -119,13 +118,13 @@ void RunnerCore::starKill(GameObject& o, bool squash) {
         o.transform().setLocalScale(
             {cs.x + def_.defeat.squash.x, cs.y, cs.z + def_.defeat.squash.y});
     }
-    store::coin = engine::saturatingAdd(store::coin, kCoinsPerObstacle);
+    state::store::coin = engine::saturatingAdd(state::store::coin, kCoinsPerObstacle);
 }
 
 void RunnerCore::onGoal() {
     bool gameEnds = def_.gameEndLevel && level() == def_.gameEndLevel;
     if (def_.unlockAtGoal && !gameEnds) unlockNextLevel();
-    SoundHandler::isLevelCompleted = true;
+    state::SoundHandler::isLevelCompleted = true;
     gamestate = PAUSE;
     show(sprite_nextLevel, true);
     if (gameEnds) show(nextButton_, false);
@@ -138,7 +137,7 @@ void RunnerCore::onGoal() {
 void RunnerCore::starPowerOn() {
     if (starPower && !def_.secondStarExtends) return;
     starPower = true;
-    SoundHandler::isStarPower = true;
+    state::SoundHandler::isStarPower = true;
     starPowerTimeLimit = currentTime + kStarSeconds;
 }
 
@@ -150,7 +149,7 @@ void RunnerCore::saveMestarPowerOn() {
 
 void RunnerCore::starPowerOff() {
     if (starPowerTimeLimit > currentTime) return;
-    SoundHandler::isStarPower = false;
+    state::SoundHandler::isStarPower = false;
     starPower = false;
     setSheet({0, 0});
     gameObject().setLayer("Default");
@@ -160,10 +159,10 @@ void RunnerCore::starPowerOff() {
 void RunnerCore::fireBullet() {
     if (gamestate != PLAY || count_bullet <= 0) return;
     --count_bullet;
-    SoundHandler::isGun = true;
+    state::SoundHandler::isGun = true;
     label_fire->text = std::to_string(count_bullet);
     GameObject* b = engine().instantiate("bullet", transform().position(), {});
-    moveCharacter::bullet = b;
+    RunnerCore::bullet = b;
     if (auto* body = b->get<engine::Rigidbody>()) body->addImpulse({kBulletImpulse, 0, 0});
     engine().destroy(b, kBulletLife);
 }

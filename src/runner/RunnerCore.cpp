@@ -2,19 +2,21 @@
 
 #include "runner/RunnerCore.h"
 
-#include "frontend/Main.h"
-#include "frontend/SoundHandler.h"
-#include "frontend/store.h"
 #include "platform/core/engine.h"
 #include "platform/physics/character_controller.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/widgets.h"
 #include "runner/runner_detail.h"
+#include "state/Main.h"
+#include "state/SoundHandler.h"
+#include "state/store.h"
 
 namespace runner {
 using namespace detail;
 
-RunnerCore::RunnerCore(const WorldDef& def, RunStatics& statics)
+engine::ObjectRef RunnerCore::bullet;
+
+RunnerCore::RunnerCore(const WorldDef& def, state::RunStatics& statics)
     : gamestate(statics.gamestate),
       playerState(statics.playerState),
       DifferencePosition(statics.DifferencePosition),
@@ -22,7 +24,7 @@ RunnerCore::RunnerCore(const WorldDef& def, RunStatics& statics)
       run_(statics) {}
 
 int RunnerCore::level() const {
-    return Main::gameLevel;
+    return state::Main::gameLevel;
 }
 
 GameObject* RunnerCore::mainCamera() {
@@ -132,14 +134,14 @@ void RunnerCore::update() {
 }
 
 void RunnerCore::refreshHud() {
-    label_score->text = std::to_string(store::coin);
-    label_heart->text = std::to_string(store::heart);
+    label_score->text = std::to_string(state::store::coin);
+    label_heart->text = std::to_string(state::store::heart);
 }
 
 // --- Buttons of the run ---------------------------------------------------------------------
 
 void RunnerCore::tapToRun() {
-    SoundHandler::istapToRun = true;
+    state::SoundHandler::istapToRun = true;
     show(sprite_tap, false);
     show(sprite_btn_Pause, true);
     gamestate = PLAY;

@@ -12,8 +12,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "runner/RunStates.h"
+#include "platform/core/object.h"
 #include "runner/WorldDef.h"
+#include "state/RunStatics.h"
 
 namespace engine {
 class CharacterController;
@@ -26,10 +27,14 @@ namespace runner {
 
 class RunnerCore : public engine::Behaviour {
   public:
-    static constexpr int PLAY = 1, OVER = 2, PAUSE = 3;
+    static constexpr int PLAY = state::PLAY, OVER = state::OVER, PAUSE = state::PAUSE;
     static constexpr int RUNNING = 1, LOWER_JUMP = 2, HIGHER_JUMP = 3;
 
-    RunnerCore(const WorldDef& def, RunStatics& statics);
+    RunnerCore(const WorldDef& def, state::RunStatics& statics);
+
+    // The most recently fired bullet, shared by the runners of all five worlds (the game keeps
+    // it as moveCharacter.bullet).
+    static engine::ObjectRef bullet;
 
     // --- State (the game's names) ---------------------------------------------------------
     // The world's statics, shared by every load of its scene.
@@ -126,7 +131,7 @@ class RunnerCore : public engine::Behaviour {
     engine::Routine gameOver();
 
     const WorldDef& def() const { return def_; }
-    RunStatics& run() { return run_; }
+    state::RunStatics& run() { return run_; }
     int level() const;
 
   protected:
@@ -166,7 +171,7 @@ class RunnerCore : public engine::Behaviour {
     engine::GameObject* mainCamera();
 
     const WorldDef& def_;
-    RunStatics& run_;
+    state::RunStatics& run_;
     engine::SpriteRenderer* sheet_ = nullptr;
     engine::GameObject* camera_ = nullptr;
     engine::GameObject* layoutGroup_ = nullptr;

@@ -2,18 +2,19 @@
 
 #include "runner/RunnerCore.h"
 
-#include "ads/AdEngine.h"
-#include "frontend/Main.h"
-#include "frontend/SoundHandler.h"
-#include "frontend/StoreManagerScript.h"
-#include "frontend/progress.h"
-#include "frontend/store.h"
-#include "leaderboard/SubmitScoreUI.h"
 #include "platform/core/engine.h"
 #include "platform/host/host_bridge.h"
 #include "platform/host/host_error.h"
 #include "platform/settings/settings.h"
 #include "runner/runner_detail.h"
+#include "state/AdEngine.h"
+#include "state/Main.h"
+#include "state/SoundHandler.h"
+#include "state/StoreManagerScript.h"
+#include "state/calls.h"
+#include "state/progress.h"
+#include "state/store.h"
+#include "state/worlds.h"
 
 namespace runner {
 using namespace detail;
@@ -23,8 +24,8 @@ using namespace detail;
 void RunnerCore::bestScoreCheck() {
     auto& prefs = engine().require<engine::Settings>();
     old_score = prefs.getInt("Old_Score");
-    if (store::coin > old_score) {
-        prefs.setInt("Old_Score", store::coin);
+    if (state::store::coin > old_score) {
+        prefs.setInt("Old_Score", state::store::coin);
         SetSubmitScore_On();
     } else {
         SetSubmitScore_Off();
@@ -36,7 +37,7 @@ void RunnerCore::LeaderBoard() {
     try {
         auto bridge = engine::HostBridge(engine());
         is_login = bridge.isLogin();
-        if (is_login) bridge.submitScoreOnGBoard(store::coin, "Best Score");
+        if (is_login) bridge.submitScoreOnGBoard(state::store::coin, "Best Score");
     } catch (const engine::HostCallError& e) {
         engine::log::warn("best score not sent to the game service: ", e.what());
     }
@@ -45,10 +46,7 @@ void RunnerCore::LeaderBoard() {
 void RunnerCore::submitPanelStart() {
     // The panel shows this run's coins as the score; a scene without the panel only says so, and
     // the replay page still shows.
-    GameObject* root = findObject("UI Root");
-    if (auto* panel = root ? root->get<SubmitScoreUI>() : nullptr)
-        panel->SetStart();
-    else
+    if (!state::callHandler(findObject("UI Root"), "SubmitScoreUI", "SetStart"))
         engine::log::error(typeName(), ": no SubmitScoreUI on \"UI Root\" in scene \"",
                            engine().activeScene(), "\"; the submission panel keeps its old score");
 }
@@ -82,10 +80,10 @@ void RunnerCore::SetSubmitScore_Off() {
 void RunnerCore::fallDeath() {
     if (def_.fallReplayFirst) show(sprite_replay, true);
     gamestate = OVER;
-    if (AdEngine::_instance) AdEngine::_instance->fullAd();
+    state::AdEngine::fullAd();
     bestScoreCheck();
     if (def_.fallReplayFirst) {
-        SoundHandler::isPlayerDeath = true;
+        state::SoundHandler::isPlayerDeath = true;
         show(sprite_btn_Pause, false);
         show(sprite_btn_Fire, false);
         return;
@@ -93,16 +91,16 @@ void RunnerCore::fallDeath() {
     show(sprite_replay, true);
     show(sprite_btn_Pause, false);
     show(sprite_btn_Fire, false);
-    SoundHandler::isPlayerDeath = true;
+    state::SoundHandler::isPlayerDeath = true;
 }
 
 void RunnerCore::obstacleDeath() {
     gamestate = OVER;
-    if (AdEngine::_instance) AdEngine::_instance->fullAd();
+    state::AdEngine::fullAd();
     setSheet(kDeathFrame);
     bestScoreCheck();
     DeathMovement();
-    SoundHandler::isPlayerDeath = true;
+    state::SoundHandler::isPlayerDeath = true;
     startRoutine("gameOver", gameOver());
 }
 
@@ -131,10 +129,10 @@ engine::Routine RunnerCore::gameOver() {
 
 void RunnerCore::saveYes() {
     cancelInvoke("DeathAnimation");
-    if (store::heart < kContinueHearts) {
+    if (state::store::heart < kContinueHearts) {
         show(sprite_replay, false);
         show(obj_BuyHeartPrompt, true);
-        StoreManagerScript::isOnceUpdateValue = true;
+        state::StoreManagerScript::isOnceUpdateValue = true;
         return;
     }
     // A replay page still due from the death must not pop up in the continued run.
@@ -143,7 +141,7 @@ void RunnerCore::saveYes() {
     gamestate = PAUSE;
     engine().setTimeScale(0);
     show(sprite_replay, false);
-    store::heart -= kContinueHearts;
+    state::store::heart -= kContinueHearts;
     Vec3 lp = transform().localPosition();
     transform().setLocalPosition({lp.x, lp.y + def_.continueLift, 0});
     show(sprite_tap, true);
@@ -157,7 +155,7 @@ void RunnerCore::cancel() {
 void RunnerCore::AfterBuy() {
     if (showing(obj_BuyHeartPrompt)) {
         gamestate = PAUSE;
-        if (store::heart >= kContinueHearts) {
+        if (state::store::heart >= kContinueHearts) {
             stopRoutine("gameOver");
             isSaveYes = true;
             engine().setTimeScale(0);
@@ -165,20 +163,20 @@ void RunnerCore::AfterBuy() {
             transform().setLocalPosition({lp.x, lp.y + kStoreLift, 0});
             show(obj_BuyHeartPrompt, false);
             show(sprite_tap, true);
-            store::heart -= kContinueHearts;
+            state::store::heart -= kContinueHearts;
         }
     }
     refreshHud();
 }
 
 void RunnerCore::resume() {
-    SoundHandler::isButtonClick = true;
+    state::SoundHandler::isButtonClick = true;
     gamestate = OVER;
     loadScene(def_.scene);
 }
 
 void RunnerCore::mainMenu() {
-    SoundHandler::isButtonClick = true;
+    state::SoundHandler::isButtonClick = true;
     if (!def_.unlockAtGoal) {
         isHitHome = true;
         updateLevelArray();
@@ -188,20 +186,21 @@ void RunnerCore::mainMenu() {
 }
 
 void RunnerCore::mainMenu2() {
-    SoundHandler::isButtonClick = true;
+    state::SoundHandler::isButtonClick = true;
     gamestate = PAUSE;
     loadScene("HomeScreen");
 }
 
 void RunnerCore::nextLevel() {
-    SoundHandler::isButtonClick = true;
+    state::SoundHandler::isButtonClick = true;
     if (!def_.unlockAtGoal) {
         isHitHome = true;
         updateLevelArray();
     }
-    Main::gameLevel += 1;
-    if (Main::gameLevel > def_.lastLevel) {
-        if (def_.nextScene) loadScene(def_.nextScene);
+    state::Main::gameLevel += 1;
+    if (state::Main::gameLevel > def_.lastLevel) {
+        // The next world's scene; after the last world there is nothing to load.
+        if (auto next = state::sceneOfLevel(def_.lastLevel + 1); !next.empty()) loadScene(next);
     } else {
         loadScene(def_.scene);
     }
@@ -214,11 +213,12 @@ void RunnerCore::updateLevelArray() {
 void RunnerCore::unlockNextLevel() {
     auto& prefs = engine().require<engine::Settings>();
     // A run started without the menu has no table yet: take the stored one.
-    if (Main::LevelArray.size() != size_t(progress::kLevels))
-        Main::LevelArray = progress::readLevelArray(prefs).value_or(progress::freshLevelArray());
-    if (Main::gameLevel < 0 || Main::gameLevel >= progress::kLevels) return;
-    Main::LevelArray[size_t(Main::gameLevel)] = 1;
-    progress::writeLevelArray(prefs, Main::LevelArray);
+    if (state::Main::LevelArray.size() != size_t(progress::kLevels))
+        state::Main::LevelArray =
+            progress::readLevelArray(prefs).value_or(progress::freshLevelArray());
+    if (state::Main::gameLevel < 0 || state::Main::gameLevel >= progress::kLevels) return;
+    state::Main::LevelArray[size_t(state::Main::gameLevel)] = 1;
+    progress::writeLevelArray(prefs, state::Main::LevelArray);
 }
 
 }  // namespace runner

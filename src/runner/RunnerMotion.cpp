@@ -2,10 +2,10 @@
 
 #include "runner/RunnerCore.h"
 
-#include "frontend/SoundHandler.h"
 #include "platform/core/engine.h"
 #include "platform/physics/character_controller.h"
 #include "runner/runner_detail.h"
+#include "state/SoundHandler.h"
 
 namespace runner {
 using namespace detail;
@@ -17,11 +17,11 @@ void RunnerCore::jumpRule() {
     if (playerState == RUNNING && character->isGrounded()) {
         playerState = LOWER_JUMP;
         moveDirection.y = kFirstJump;
-        SoundHandler::isJump = true;
+        state::SoundHandler::isJump = true;
     } else if (playerState == LOWER_JUMP) {
         playerState = HIGHER_JUMP;
         moveDirection.y = kSecondJump;
-        SoundHandler::isJump = true;
+        state::SoundHandler::isJump = true;
     }
 }
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/SoundHandler.h"
 #include "platform/core/engine.h"
 #include "runner/runner_detail.h"
+#include "state/SoundHandler.h"
 
 namespace runner {
 using namespace detail;
@@ -143,7 +143,7 @@ void RunnerCore::manageAnimations() {
             anyCat |= on;
         }
     }
-    if (sawCat) SoundHandler::isCatSound = anyCat;
+    if (sawCat) state::SoundHandler::isCatSound = anyCat;
 }
 
 }  // namespace runner

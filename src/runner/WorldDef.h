@@ -107,8 +107,8 @@ struct AnimWindow {
 };
 
 struct WorldDef {
-    const char* scene = nullptr;      // "1stScene"
-    const char* nextScene = nullptr;  // after the world's last level; null: the game ends
+    // The world's place, from its row of the world table (worlds/world_table.h).
+    const char* scene = nullptr;  // "1stScene"
     int firstLevel = 0, lastLevel = 0;
 
     // Scene names of the world's own objects.

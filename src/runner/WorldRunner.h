@@ -10,7 +10,7 @@ namespace runner {
 template <class World>
 class WorldRunner : public RunnerCore {
   public:
-    static inline RunStatics run;
+    static inline state::RunStatics run;
     static inline int& gamestate = run.gamestate;
     static inline int& playerState = run.playerState;
     static inline engine::Vec2& DifferencePosition = run.DifferencePosition;

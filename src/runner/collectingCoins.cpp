@@ -1,12 +1,12 @@
 #include "runner/collectingCoins.h"
 
-#include "frontend/SoundHandler.h"
-#include "frontend/store.h"
 #include "platform/core/saturate.h"
 #include "platform/physics/collider.h"
+#include "state/SoundHandler.h"
+#include "state/store.h"
 
 void collectingCoins::onTriggerEnter(engine::Collider& coin) {
-    store::coin = engine::saturatingAdd(store::coin, 1);
-    SoundHandler::isCoin = true;
+    state::store::coin = engine::saturatingAdd(state::store::coin, 1);
+    state::SoundHandler::isCoin = true;
     coin.gameObject().setActive(false);
 }

@@ -5,25 +5,23 @@
 #include "platform/core/statics.h"
 #include "runner/Coin_1_Movement.h"
 #include "runner/CoinsRotate.h"
+#include "runner/RunnerCore.h"
 #include "runner/camSet.h"
 #include "runner/collectingCoins.h"
-#include "runner/moveCharacter.h"
 #include "runner/playerAnimation.h"
 #include "runner/strikeBullet.h"
 
 namespace runner {
 
-void registerWorldStatics(const std::string& world, RunStatics& run) {
+void registerWorldStatics(const std::string& world, state::RunStatics& run) {
     auto& s = engine::Statics::instance();
     s.add(world + ".gamestate", &run.gamestate);
     s.add(world + ".playerState", &run.playerState);
     s.add(world + ".DifferencePosition", &run.DifferencePosition);
-    addRunState(world, &run);
 }
 
 void registerTypes() {
     auto& r = engine::Registry::instance();
-    r.add<moveCharacter>("moveCharacter");
     r.add<collectingCoins>("collectingCoins");
     r.add<Coin_1_Movement>("Coin_1_Movement");
     r.add<CoinsRotate>("CoinsRotate");
@@ -32,14 +30,13 @@ void registerTypes() {
     r.add<playerAnimation2>("playerAnimation2");
     r.add<camSet>("camSet");
 
-    registerWorldStatics("moveCharacter", moveCharacter::run);
     engine::Statics::instance().addReadOnly(
         "moveCharacter.bullet",
         [] {
-            auto* b = moveCharacter::bullet.get();
+            auto* b = RunnerCore::bullet.get();
             return b ? nlohmann::json(b->path()) : nlohmann::json(nullptr);
         },
-        [] { moveCharacter::bullet = {}; });
+        [] { RunnerCore::bullet = {}; });
 }
 
 }  // namespace runner

@@ -2,10 +2,13 @@
 
 #include <string>
 
-namespace runner {
+namespace state {
 struct RunStatics;
-// A world's run-state statics under its class name, and its place among the five worlds.
-void registerWorldStatics(const std::string& world, RunStatics& run);
-// Registers the runner core's components and the base world, with their statics.
+}
+
+namespace runner {
+// A world's run-state statics under its class name ("snowScript.gamestate", ...).
+void registerWorldStatics(const std::string& world, state::RunStatics& run);
+// Registers the runner core's companions and the bullet every world shares.
 void registerTypes();
 }  // namespace runner

@@ -1,9 +1,9 @@
 #include "runner/strikeBullet.h"
 
-#include "frontend/SoundHandler.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collision.h"
-#include "runner/moveCharacter.h"
+#include "runner/RunnerCore.h"
+#include "state/SoundHandler.h"
 
 void strikeBullet::onCollisionEnter(const engine::Collision& hit) {
     engine::GameObject* o = hit.gameObject;
@@ -11,7 +11,7 @@ void strikeBullet::onCollisionEnter(const engine::Collision& hit) {
     o->setActive(false);
     engine().instantiate("Prefabs/ScoreCoin", transform().position(),
                          engine::Quat::euler(0, 90, 4));
-    SoundHandler::isObstacleDeath = true;
+    state::SoundHandler::isObstacleDeath = true;
     // The newest bullet goes, as the game has it, even when an older one made the hit.
-    if (auto* newest = moveCharacter::bullet.get()) engine().destroy(newest);
+    if (auto* newest = runner::RunnerCore::bullet.get()) engine().destroy(newest);
 }

@@ -4,6 +4,7 @@
 #include "worlds/beachMode.h"
 
 #include "runner/runnerHandlers.h"
+#include "worlds/world_table.h"
 
 const engine::HandlerTable<beachMode> beachMode::handlers =
     runner::runnerHandlers<beachMode>(false);
@@ -16,10 +17,6 @@ constexpr engine::Vec3 kShore{-35.5f, -0.9f, 0};
 // clang-format off
 runner::WorldDef make() {
     runner::WorldDef w;
-    w.scene = "5thScene";
-    w.nextScene = nullptr;  // after level 25 there is nothing to load
-    w.firstLevel = 21;
-    w.lastLevel = 25;
     w.platforms = {"snow_platform1", "snow_platform2", "snow_platform3", "snow_platform4"};
     w.home = "snow_home";
     w.background = "background1";
@@ -95,6 +92,6 @@ runner::WorldDef make() {
 }  // namespace
 
 const runner::WorldDef& beachMode::world() {
-    static const runner::WorldDef w = make();
+    static const runner::WorldDef w = worlds::place("beachMode", make());
     return w;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The beach world's runner (scene "5thScene", levels 21 to 25); level 25 ends the game.
+// The beach world's runner; its scene and levels are its row of the world table.
 
 #include "platform/core/registry.h"
 #include "runner/WorldRunner.h"

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "runner/runnerHandlers.h"
+#include "worlds/world_table.h"
 
 const engine::HandlerTable<nightmode> nightmode::handlers =
     runner::runnerHandlers<nightmode>(false);
@@ -20,10 +21,6 @@ constexpr float kAlways = std::numeric_limits<float>::infinity();
 // clang-format off
 runner::WorldDef make() {
     runner::WorldDef w;
-    w.scene = "4thScene";
-    w.nextScene = "5thScene";
-    w.firstLevel = 16;
-    w.lastLevel = 20;
     w.platforms = {"night_platform1", "night_platform2", "night_platform3", "night_platform4"};
     w.gaps = {"night_gap12", "night_gap23", "night_gap34"};
     w.home = "snow_home";
@@ -113,6 +110,6 @@ runner::WorldDef make() {
 }  // namespace
 
 const runner::WorldDef& nightmode::world() {
-    static const runner::WorldDef w = make();
+    static const runner::WorldDef w = worlds::place("nightmode", make());
     return w;
 }

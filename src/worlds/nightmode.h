@@ -1,5 +1,5 @@
 #pragma once
-// The night world's runner (scene "4thScene", levels 16 to 20).
+// The night world's runner; its scene and levels are its row of the world table.
 
 #include "platform/core/registry.h"
 #include "runner/WorldRunner.h"

@@ -8,6 +8,7 @@
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "runner/runnerHandlers.h"
+#include "worlds/world_table.h"
 
 const engine::HandlerTable<rainingmode> rainingmode::handlers =
     runner::runnerHandlers<rainingmode>(true);
@@ -21,10 +22,6 @@ constexpr float kWaitFrom = 2, kWaitTo = 8;
 // clang-format off
 runner::WorldDef make() {
     runner::WorldDef w;
-    w.scene = "2ndScene";
-    w.nextScene = "1stScene";
-    w.firstLevel = 6;
-    w.lastLevel = 10;
     w.platforms = {"rain_platform1", "rain_platform2", "rain_platform3", "rain_platform4"};
     w.home = "snow_home";
     w.background = "rain_background1";
@@ -90,7 +87,7 @@ runner::WorldDef make() {
 }  // namespace
 
 const runner::WorldDef& rainingmode::world() {
-    static const runner::WorldDef w = make();
+    static const runner::WorldDef w = worlds::place("rainingmode", make());
     return w;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The rain world's runner (scene "2ndScene", levels 6 to 10). Its one behaviour of its own is
-// the background routine: a new instance starts every frame, and the first to finish while the
-// run is in play restarts the backdrop's clip and stops all the others.
+// The rain world's runner; its scene and levels are its row of the world table. Its one
+// behaviour of its own is the background routine: a new instance starts every frame, and the
+// first to finish while the run is in play restarts the backdrop's clip and stops all the others.
 
 #include <map>
 #include <utility>

@@ -4,6 +4,7 @@
 #include "worlds/snowScript.h"
 
 #include "runner/runnerHandlers.h"
+#include "worlds/world_table.h"
 
 const engine::HandlerTable<snowScript> snowScript::handlers =
     runner::runnerHandlers<snowScript>(true);
@@ -16,10 +17,6 @@ constexpr engine::Vec3 kPenguinScale{152, 1, 194};
 // clang-format off
 runner::WorldDef make() {
     runner::WorldDef w;
-    w.scene = "3rdScene";
-    w.nextScene = "2ndScene";
-    w.firstLevel = 1;
-    w.lastLevel = 5;
     w.platforms = {"snow_platform1", "snow_platform2", "snow_platform3", "snow_platform4", "snow_platform5"};
     w.gaps = {"snow_gap12", "snow_gap23", "snow_gap34", "snow_gap45"};
     w.home = "snow_home";
@@ -106,6 +103,6 @@ runner::WorldDef make() {
 }  // namespace
 
 const runner::WorldDef& snowScript::world() {
-    static const runner::WorldDef w = make();
+    static const runner::WorldDef w = worlds::place("snowScript", make());
     return w;
 }

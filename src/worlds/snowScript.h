@@ -1,5 +1,5 @@
 #pragma once
-// The snow world's runner (scene "3rdScene", levels 1 to 5).
+// The snow world's runner; its scene and levels are its row of the world table.
 
 #include "platform/core/registry.h"
 #include "runner/WorldRunner.h"

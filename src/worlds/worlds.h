@@ -1,6 +1,6 @@
 #pragma once
 
 namespace worlds {
-// Registers the snow, rain, night and beach runners and their statics.
+// Registers every world of the table (world_table.h): its runner class and its statics.
 void registerTypes();
 }  // namespace worlds

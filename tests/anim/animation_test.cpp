@@ -1,9 +1,9 @@
 // The Animation component in a running engine: play, stop, time, activity and scene data.
 #include <gtest/gtest.h>
 
-#include "fixture.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animation_system.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

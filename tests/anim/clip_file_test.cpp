@@ -1,8 +1,8 @@
 // Clip files: what loads, the one clear error for each way a file can be wrong, and the cache.
 #include <gtest/gtest.h>
 
-#include "fixture.h"
 #include "platform/anim/clip_library.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

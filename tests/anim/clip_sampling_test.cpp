@@ -1,10 +1,10 @@
 // Sampling clips: linear keys, stepped sprite keys, looping and once time, partial axes.
 #include <gtest/gtest.h>
 
-#include "fixture.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/widgets.h"
+#include "support/engine_fixture.h"
 
 using engine::Channel;
 using engine::Curve;

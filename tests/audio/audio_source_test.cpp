@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

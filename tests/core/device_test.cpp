@@ -1,9 +1,9 @@
 // The installation id, the injectable clock and random source, and local date-times.
 #include <gtest/gtest.h>
 
-#include "fixture.h"
 #include "platform/core/datetime.h"
 #include "platform/core/device.h"
+#include "support/engine_fixture.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 // Order of the lifecycle callbacks, activation, destruction and scene loads.
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "support/engine_fixture.h"
 
 using namespace coretest;
 using engine::GameObject;

@@ -1,7 +1,7 @@
 // Waiting routines and timed calls.
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "support/engine_fixture.h"
 
 using namespace coretest;
 using engine::Routine;

@@ -1,7 +1,7 @@
 // Scene and prefab files: what loads, and the one clear error for each way a file can be wrong.
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "support/engine_fixture.h"
 
 using namespace coretest;
 

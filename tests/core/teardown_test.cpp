@@ -2,7 +2,7 @@
 // if it left alone, and nothing is destroyed twice or left half in the lists.
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "support/engine_fixture.h"
 
 using namespace coretest;
 using Strings = std::vector<std::string>;

@@ -3,14 +3,15 @@
 
 #include <functional>
 
-#include "../core/fixture.h"
 #include "frontend/Main.h"
 #include "frontend/frontend.h"
-#include "frontend/progress.h"
 #include "frontend/store.h"
 #include "platform/core/statics.h"
 #include "platform/settings/int_array.h"
 #include "platform/settings/settings.h"
+#include "state/progress.h"
+#include "state/state.h"
+#include "support/engine_fixture.h"
 
 using namespace coretest;
 
@@ -19,6 +20,7 @@ class ProgressTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
+        state::registerStatics();
         frontend::registerTypes();
         engine::Statics::instance().resetAll();
         data.scene("s", R"([{"name": "holder", "components": [{"type": "store"}]}])");

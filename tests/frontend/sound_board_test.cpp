@@ -2,7 +2,6 @@
 // menu music when "HomeScreen" is entered with sound on, the leaderboard's click.
 #include <gtest/gtest.h>
 
-#include "../core/fixture.h"
 #include "frontend/SoundHandler.h"
 #include "frontend/frontend.h"
 #include "frontend/vostrel_engine.h"
@@ -11,6 +10,8 @@
 #include "platform/core/keep_alive.h"
 #include "platform/core/statics.h"
 #include "platform/settings/settings.h"
+#include "state/state.h"
+#include "support/engine_fixture.h"
 
 using namespace coretest;
 
@@ -25,6 +26,7 @@ class SoundBoard : public EngineTest {
         EngineTest::SetUp();
         engine::registerCoreComponents();
         engine::registerAudioComponents();
+        state::registerStatics();
         frontend::registerTypes();
         engine::Statics::instance().resetAll();
         data.scene("Boot", kBoard);
@@ -44,7 +46,7 @@ class SoundBoard : public EngineTest {
     std::vector<std::string> played() {
         std::vector<std::string> out;
         for (auto& s : eng->diagnostics().soundList())
-            out.push_back(s["clip"].get<std::string>());
+            out.push_back(s.clip);
         return out;
     }
     engine::AudioSource& music() { return *eng->find("board")->get<engine::AudioSource>(); }
@@ -73,7 +75,7 @@ TEST_F(SoundBoard, OneEventSoundAFrameHighestPriorityFirst) {
     SoundHandler::isStarPower = true;
     frames(2);
     ASSERT_EQ(played().size(), 4u);
-    EXPECT_NEAR(eng->diagnostics().soundList().back()["volume"].get<float>(), 0.3f, 1e-6);
+    EXPECT_NEAR(eng->diagnostics().soundList().back().volume, 0.3f, 1e-6);
 }
 
 TEST_F(SoundBoard, WithSoundOffRequestsWaitAndThenPlayInOrder) {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "../core/fixture.h"
 #include "frontend/frontend.h"
 #include "frontend/store.h"
 #include "platform/core/statics.h"
 #include "platform/settings/settings.h"
+#include "support/engine_fixture.h"
 
 using namespace coretest;
 

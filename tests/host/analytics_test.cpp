@@ -40,10 +40,10 @@ TEST_F(AnalyticsTest, EachEventIsOneJsonLineStampedByTheEngineClock) {
 
     auto& calls = eng->diagnostics().callList();
     ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0]["to"], "analytics");
-    EXPECT_EQ(calls[0]["op"], "Scene Change");
-    EXPECT_EQ(calls[0]["args"], json::array({lines[0]["params"]}));
-    EXPECT_EQ(calls[1]["frame"], 90);
+    EXPECT_EQ(calls[0].to, "analytics");
+    EXPECT_EQ(calls[0].op, "Scene Change");
+    EXPECT_EQ(calls[0].args, json::array({lines[0]["params"]}));
+    EXPECT_EQ(calls[1].frame, 90);
 }
 
 TEST_F(AnalyticsTest, EventsAppendAcrossLaunches) {

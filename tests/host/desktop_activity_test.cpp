@@ -26,13 +26,6 @@ const Overlay kOverlays[] = {
      },
      [](const HostScreen& s) { return s.interstitialShown; },
      [](DesktopActivity& a) { a.closeInterstitial(); }},
-    {"Leaderboard",
-     [](DesktopActivity& a) {
-         a.onSignInButtonClicked();
-         a.onShowLeaderboardsRequested();
-     },
-     [](const HostScreen& s) { return s.leaderboardShown; },
-     [](DesktopActivity& a) { a.closeLeaderboards(); }},
 };
 
 void PrintTo(const Overlay& c, std::ostream* os) {
@@ -76,21 +69,19 @@ TEST_F(DesktopActivityTest, ProfileAndBestScoresSurviveARelaunch) {
     EXPECT_EQ(activity().gameService().best("Best Score"), 300);
 }
 
-TEST_F(DesktopActivityTest, LeaderboardOverlayNeedsASignedInPlayerAndListsTheBests) {
+TEST_F(DesktopActivityTest, TheLeaderboardsAreTheLeaderboardSceneForASignedInPlayer) {
     activity().onShowLeaderboardsRequested();
-    EXPECT_FALSE(activity().screen().leaderboardShown);
+    EXPECT_EQ(eng->pendingScene(), "");
 
     activity().onSignInButtonClicked();
-    activity().submitScoreOnGBoard(42, "Best Score");
     activity().onShowLeaderboardsRequested();
-    HostScreen s = activity().screen();
-    ASSERT_TRUE(s.leaderboardShown);
-    ASSERT_EQ(s.leaderboard.size(), 1u);
-    EXPECT_EQ(s.leaderboard[0].board, "Best Score");
-    EXPECT_EQ(s.leaderboard[0].score, 42);
-    EXPECT_EQ(s.leaderboard[0].player, activity().gameService().player());
-    activity().closeLeaderboards();
-    EXPECT_TRUE(activity().screen().leaderboard.empty());
+    EXPECT_EQ(eng->pendingScene(), "LeaderBoard");
+}
+
+TEST_F(DesktopActivityTest, SigningInSaysWhoIsSignedIn) {
+    activity().onSignInButtonClicked();
+    EXPECT_EQ(activity().screen().notice,
+              "Signed in to the game service as " + activity().gameService().player());
 }
 
 TEST_F(DesktopActivityTest, ShareCopiesToTheClipboardWithANoticeForAFewSecondsOfFrames) {

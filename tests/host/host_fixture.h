@@ -22,7 +22,9 @@ class HostFixture : public ::testing::Test {
 
     engine::HostWorld& world() { return *host.world; }
     engine::DesktopActivity& activity() { return *host.activity; }
-    const nlohmann::json& lastCall() const { return eng->diagnostics().callList().back(); }
+    nlohmann::json lastCall() const {
+        return engine::Diagnostics::toJson(eng->diagnostics().callList().back());
+    }
 
     std::filesystem::path dir;  // scenes (none) and the user's data, side by side
     std::filesystem::path dataDir;

@@ -4,8 +4,8 @@
 
 #include "app/autoplay.h"
 #include "app/run_sim.h"
-#include "runner/moveCharacter.h"
 #include "worlds/beachMode.h"
+#include "worlds/moveCharacter.h"
 #include "worlds/nightmode.h"
 #include "worlds/snowScript.h"
 

@@ -1,6 +1,5 @@
 // The main menu on the real scene: unlock display and glow, level buttons, the tutorial, the fold
 // button, sound, panels and Back, share and leaderboard, and the reset of a paused runner.
-#include "../core/fixture.h"
 #include "frontend/Main.h"
 #include "frontend/ScrollText.h"
 #include "frontend/SoundHandler.h"
@@ -13,7 +12,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/widgets.h"
-#include "runner/moveCharacter.h"
+#include "support/engine_fixture.h"
+#include "worlds/moveCharacter.h"
 
 namespace {
 using json = nlohmann::json;
@@ -138,7 +138,7 @@ TEST_F(MainMenuTest, ALockedLevelChangesTheLevelButLoadsNothingAndIsSilent) {
     frames(2);
     EXPECT_EQ(eng().activeScene(), "HomeScreen");
     for (auto& sound : eng().diagnostics().soundList())
-        EXPECT_NE(sound["clip"], "LevelButton");
+        EXPECT_NE(sound.clip, "LevelButton");
 }
 
 TEST_F(MainMenuTest, Level1GoesThroughTheTutorialWhoseButtonStartsTheSnowWorld) {
@@ -315,7 +315,8 @@ TEST_F(MainMenuTest, TheLeaderboardButtonSignsInFirstWhenSignedOut) {
     EXPECT_TRUE(calls("onShowLeaderboardsRequested").empty());
     press("btn_Winner");  // signed in by the first press
     EXPECT_EQ(calls("onShowLeaderboardsRequested").size(), 1u);
-    EXPECT_TRUE(activity.screen().leaderboardShown);
+    frames(1);
+    EXPECT_EQ(eng().activeScene(), "LeaderBoard");
 }
 
 TEST_F(MainMenuTest, StartSendsTheBestScoreAndKeepsTheScreenOn) {

@@ -77,14 +77,14 @@ std::string MenuGame::spriteOf(const std::string& ref) {
 std::vector<nlohmann::json> MenuGame::calls(const std::string& op, const std::string& to) {
     std::vector<nlohmann::json> out;
     for (auto& c : eng().diagnostics().callList())
-        if (c["to"] == to && c["op"] == op) out.push_back(c);
+        if (c.to == to && c.op == op) out.push_back(engine::Diagnostics::toJson(c));
     return out;
 }
 
 std::vector<std::string> MenuGame::hostOps() {
     std::vector<std::string> out;
     for (auto& c : eng().diagnostics().callList())
-        if (c["to"] == "host") out.push_back(c["op"]);
+        if (c.to == "host") out.push_back(c.op);
     return out;
 }
 

@@ -8,6 +8,8 @@
 
 #include "app/game.h"
 #include "app/script.h"
+#include "platform/adsdk/desktop_ads.h"
+#include "platform/sdl/ad_view.h"
 #include "platform/sdl/frontend.h"
 
 int main(int argc, char** argv) {
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
     e.step();
     fe.render(e);
     fe.runGui(e, game.gui());
+    // The desktop ad networks' ads over it, as the window draws them.
+    engine::sdl::AdView().draw(fe.overlay(), e.require<engine::adsdk::DesktopAds>(), w, h);
     fe.present(argv[1]);
     std::filesystem::remove_all(dir);
     return status;

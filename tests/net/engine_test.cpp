@@ -10,7 +10,7 @@ using nlohmann::json;
 json httpCalls(engine::Engine& e) {
     json out = json::array();
     for (auto& c : e.diagnostics().callList())
-        if (c["to"] == "http") out.push_back(c);
+        if (c.to == "http") out.push_back(engine::Diagnostics::toJson(c));
     return out;
 }
 

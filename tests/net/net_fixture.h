@@ -1,5 +1,7 @@
 #pragma once
-// An engine with the HTTP client attached, and a way to run frames while a request is out.
+// An engine with the HTTP client attached, a local server that answers GET /hello -> "hello",
+// GET /text?size=N -> N bytes of a known pattern, GET /status?code=N -> that status with body
+// "status N" and POST /form -> "thanks", and a way to run frames while a request is out.
 
 #include <gtest/gtest.h>
 
@@ -8,11 +10,21 @@
 #include <memory>
 #include <thread>
 
-#include "local_servers.h"
 #include "platform/core/engine.h"
 #include "platform/net/http_client.h"
+#include "support/http_server.h"
+#include "support/raw_servers.h"
 
 namespace nettest {
+using namespace support;
+
+// The text /text?size=N serves.
+inline std::string patternText(size_t size) {
+    std::string s(size, ' ');
+    for (size_t i = 0; i < size; ++i)
+        s[i] = char('a' + (i * 7 + i / 26) % 26);
+    return s;
+}
 
 // What happened while frames ran.
 struct Waited {
@@ -24,6 +36,16 @@ struct Waited {
 
 class NetTest : public ::testing::Test {
   protected:
+    NetTest() {
+        server.answer("GET", "/hello", 200, "hello");
+        server.answer("POST", "/form", 200, "thanks");
+        server.route("GET", "/text", [](const Request& r) {
+            return Reply{200, patternText(std::stoul(r.param("size")))};
+        });
+        server.route("GET", "/status", [](const Request& r) {
+            return Reply{std::stoi(r.param("code")), "status " + r.param("code")};
+        });
+    }
     void attach(engine::HttpOptions options = {}) {
         engine = std::make_unique<engine::Engine>("/nonexistent/plimbo-net-test-data");
         engine::attachHttp(*engine, std::move(options));
@@ -52,7 +74,7 @@ class NetTest : public ::testing::Test {
         return stepUntil([&] { return r->done(); }, limit);
     }
 
-    LocalServer server;  // declared first, so the client goes before it
+    HttpServer server;  // declared first, so the client goes before it
     std::unique_ptr<engine::Engine> engine;
 };
 

@@ -35,17 +35,29 @@ std::string escaped(const std::string& s) {
 }
 
 TEST_F(NetTest, RedirectsStayOnTheHostAndNeverSendAFormTwice) {
-    LocalServer other;
+    auto redirect = [](const Request& r) {
+        return Reply{.status = std::stoi(r.param("code")),
+                     .body = "",
+                     .headers = {{"Location", r.param("to")}}};
+    };
+    server.route("GET", "/redirect", redirect);
+    server.route("POST", "/redirect", redirect);
+    server.route("GET", "/loop", [](const Request&) {
+        return Reply{.status = 302, .body = "", .headers = {{"Location", "/loop"}}};
+    });
+    HttpServer other;
+    other.answer("POST", "/form", 200, "thanks");
     attach();
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
         const size_t seenBefore = server.received().size();
         std::string self = "/redirect?code=" + std::to_string(c.code) + "&to=";
-        std::string to = c.to == Target::SameHello          ? server.url("/hello")
-                         : c.to == Target::SameForm         ? server.url("/form")
-                         : c.to == Target::OtherServer      ? other.url("/form")
-                         : c.to == Target::SameServerByName ? server.urlByName("/hello")
-                                                            : "";
+        std::string to = c.to == Target::SameHello     ? server.url("/hello")
+                         : c.to == Target::SameForm    ? server.url("/form")
+                         : c.to == Target::OtherServer ? other.url("/form")
+                         : c.to == Target::SameServerByName
+                             ? "http://localhost:" + std::to_string(server.port()) + "/hello"
+                             : "";
         std::string url =
             c.to == Target::Itself ? server.url("/loop") : server.url(self + escaped(to));
         auto req =

@@ -1,70 +1,15 @@
-// The dragon's clips near the camera in level 15, and the pictures on the two pages.
+// The pictures on the two pages (the dragon's window is among every world's animation windows,
+// tests/worlds/animation_test.cpp).
 
 #include "platform/anim/animation.h"
 #include "platform/ui/widgets.h"
 #include "runner/playerAnimation.h"
-#include "runner_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace runnertest {
 namespace {
 
 using MC = moveCharacter;
-
-class Dragon : public RunnerTest {
-  protected:
-    static constexpr float kDragonX = 3000;  // the dragon's world x in the test scene
-    bool playing() {
-        bool d = obj("obstacle_Dragon").get<engine::Animation>()->isPlaying("Anim_Dragon");
-        bool f = obj("fireball").get<engine::Animation>()->isPlaying("Anim_Fireanim");
-        EXPECT_EQ(d, f) << "the dragon and its fireball play together";
-        return d;
-    }
-    // The camera `behind` units past the dragon (negative: before it); the character far ahead,
-    // out of the dragon's way, so the camera's lead limit does not apply.
-    void cameraBehindDragon(float behind) {
-        placeX("Main Camera", kDragonX + behind);
-        place("character", kDragonX + 100, kStandY);
-    }
-};
-
-TEST_F(Dragon, PlaysOnlyWhileTheCameraIsWithin15BeforeAnd8PastIt) {
-    launch(15);
-    mc().tapToRun();
-    struct Case {
-        float behind;
-        bool plays;
-    };
-    for (Case c : {Case{20, false}, Case{7.9f, true}, Case{8, false}, Case{0, true},
-                   Case{-15, false}, Case{-14.9f, true}, Case{-30, false}}) {
-        cameraBehindDragon(c.behind);
-        frames(1);
-        EXPECT_EQ(playing(), c.plays) << "camera " << c.behind << " units past the dragon";
-    }
-}
-
-TEST_F(Dragon, PausingStopsItInTheNextFrameAndResumingPlaysIt) {
-    launch(15);
-    mc().tapToRun();
-    cameraBehindDragon(0);
-    frames(1);
-    ASSERT_TRUE(playing());
-    mc().pauseGame();
-    frames(1);
-    EXPECT_FALSE(playing());
-    mc().pauseGame();
-    frames(1);
-    EXPECT_TRUE(playing());
-}
-
-TEST_F(Dragon, NeverPlaysOutsideLevel15) {
-    launch(14);
-    for (auto* o : {"Dragon", "obstacle_Dragon", "fireball"})
-        obj(o).setActive(true);
-    mc().tapToRun();
-    cameraBehindDragon(0);
-    frames(2);
-    EXPECT_FALSE(playing());
-}
 
 struct PictureCase {
     const char* name;

@@ -2,7 +2,7 @@
 
 #include "runner/camSet.h"
 #include "platform/render/camera.h"
-#include "runner_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace runnertest {
 namespace {

@@ -6,10 +6,10 @@
 #include "frontend/SoundHandler.h"
 #include "frontend/store.h"
 #include "platform/anim/animation.h"
+#include "platform/core/statics.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"
-#include "runner/RunStates.h"
-#include "runner_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace runnertest {
 namespace {
@@ -374,15 +374,13 @@ TEST_F(Contacts, CoinsSpinTwoPointThreeRadiansASecondOnlyWhileSomeWorldPlays) {
     // Paused here, but another world's run state left at PLAY keeps the coins spinning.
     mc().pauseGame();
     e().setTimeScale(1);
-    static runner::RunStatics otherWorld;
-    runner::addRunState("otherWorldForTest", &otherWorld);
+    auto& statics = engine::Statics::instance();
     float before = angleOf(obj("coinA"));
     frames(10);
     EXPECT_FLOAT_EQ(angleOf(obj("coinA")), before);
-    otherWorld.gamestate = MC::PLAY;
+    statics.set("snowScript.gamestate", MC::PLAY);
     frames(10);
     EXPECT_NE(angleOf(obj("coinA")), before);
-    otherWorld.gamestate = 0;
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include "frontend/Main.h"
 #include "frontend/SoundHandler.h"
-#include "frontend/StoreManagerScript.h"
-#include "frontend/progress.h"
 #include "frontend/store.h"
 #include "platform/host/attach.h"
 #include "platform/host/host_bridge.h"
 #include "platform/settings/settings.h"
-#include "runner_fixture.h"
+#include "state/StoreManagerScript.h"
+#include "state/progress.h"
+#include "support/runner_fixture.h"
 
 namespace runnertest {
 namespace {
@@ -35,7 +35,7 @@ class Death : public RunnerTest {
     int hostCalls(const std::string& op) {
         int n = 0;
         for (auto& c : e().diagnostics().callList())
-            if (c["to"] == "host" && c["op"] == op) ++n;
+            if (c.to == "host" && c.op == op) ++n;
         return n;
     }
     std::vector<int> storedLevels() {
@@ -109,7 +109,7 @@ TEST_F(Death, ANewBestShowsTheReplayPageAtOnceAndGoesToTheSignedInGameService) {
     EXPECT_EQ(hostCalls("isLogin"), 1);
     bool sent = false;
     for (auto& c : e().diagnostics().callList())
-        if (c["op"] == "submitScoreOnGBoard") sent = c["args"] == json::array({12, "Best Score"});
+        if (c.op == "submitScoreOnGBoard") sent = c.args == json::array({12, "Best Score"});
     EXPECT_TRUE(sent) << "the new best goes to the game service as \"Best Score\"";
 }
 
@@ -229,13 +229,13 @@ TEST_F(Death, ContinueForTwoHeartsLiftsByNineAndProtectsForThreeSeconds) {
 TEST_F(Death, ContinueWithTooFewHeartsOpensTheBuyHeartsPrompt) {
     dieAndWaitForReplay();
     store::heart = 1;
-    StoreManagerScript::isOnceUpdateValue = false;
+    state::StoreManagerScript::isOnceUpdateValue = false;
     engine::Vec3 before = character().transform().position();
     mc().saveYes();
     EXPECT_FALSE(mc().isInvoking("DeathAnimation"));
     EXPECT_FALSE(showing("replayPage"));
     EXPECT_TRUE(showing("BuyHeartPrompt"));
-    EXPECT_TRUE(StoreManagerScript::isOnceUpdateValue);
+    EXPECT_TRUE(state::StoreManagerScript::isOnceUpdateValue);
     EXPECT_EQ(store::heart, 1);
     EXPECT_EQ(e().timeScale(), 1);
     EXPECT_FALSE(mc().isSaveYes);

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "frontend/store.h"
-#include "runner_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace runnertest {
 namespace {

@@ -1,6 +1,6 @@
 // The start layout of levels 11 to 15: platforms, gaps, power-ups, goal and the dragon group.
 
-#include "runner_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace runnertest {
 namespace {

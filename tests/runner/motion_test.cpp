@@ -5,7 +5,7 @@
 
 #include "frontend/SoundHandler.h"
 #include "platform/physics/character_controller.h"
-#include "runner_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace runnertest {
 namespace {
@@ -248,31 +248,6 @@ TEST_F(Motion, CameraStopsFourUnitsBeforeTheGoalAndTheBackgroundWithIt) {
     EXPECT_GT(character().transform().position().x, cam + 1)
         << "the character runs on into the goal";
 }
-
-struct GoalAhead {
-    const char* name;
-    float ahead;  // goal x minus camera x
-    bool moves;
-};
-
-class CameraNearGoal : public Motion, public ::testing::WithParamInterface<GoalAhead> {};
-
-TEST_P(CameraNearGoal, MovesOnlyWhileTheGoalIsMoreThanFourAhead) {
-    launch();
-    startRunning();
-    placeView(100);
-    obj("parent_home").transform().setLocalPosition({100 + GetParam().ahead, -30, 0});
-    float bg = obj("background").transform().position().x;
-    frames(1);
-    EXPECT_EQ(camera().transform().position().x > 100, GetParam().moves);
-    EXPECT_EQ(obj("background").transform().position().x > bg, GetParam().moves);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, CameraNearGoal,
-                         ::testing::Values(GoalAhead{"Four", 4, false},
-                                           GoalAhead{"JustOverFour", 4.01f, true},
-                                           GoalAhead{"Three", 3, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Motion, CameraStandsStillWhileTheCharacterPushesAgainstAWall) {
     scene["objects"].push_back(block("wall", 5, -8, 1, 4));

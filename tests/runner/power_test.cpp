@@ -3,7 +3,7 @@
 #include "frontend/SoundHandler.h"
 #include "frontend/store.h"
 #include "platform/physics/rigidbody.h"
-#include "runner_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace runnertest {
 namespace {

@@ -4,7 +4,7 @@
 #include "frontend/SoundHandler.h"
 #include "frontend/store.h"
 #include "platform/ui/widgets.h"
-#include "runner_fixture.h"
+#include "support/runner_fixture.h"
 
 namespace runnertest {
 namespace {

@@ -177,6 +177,35 @@ TEST(Art, PicturesThatTileMeetThemselvesAtTheSeam) {
     }
 }
 
+// What filtering reads just outside a picture on its page: its own edge, or for a picture drawn
+// repeated side by side, its other side; never its bottom row above its top (a dark line
+// across the sky where a tiled backdrop's top edge is stretched).
+TEST(Packing, ThePaddingRepeatsTheEdgeAndWrapsOnlySideways) {
+    const Rgba top{255, 0, 0, 0}, bottom{0, 0, 255, 255}, green{0, 255, 0, 255};
+    for (bool tiles : {false, true}) {
+        ArtEntry entry{.name = "t", .width = 3, .height = 2, .tiles = tiles};
+        Image img(3, 2);
+        for (int x = 0; x < 3; ++x) {
+            img.at(x, 0) = top;
+            img.at(x, 1) = bottom;
+        }
+        img.at(0, 1) = green;  // the bottom row: green on the left, blue on the right
+        ArtPages pages = packArt({{&entry, img}}, 64);
+        const PackedRect& at = pages.packed.at[0];
+        const int pitch = pages.packed.pageSizes[0].first;
+        auto px = [&](int x, int y) {
+            uint32_t v = pages.pixels[0][size_t(at.y + y) * size_t(pitch) + size_t(at.x + x)];
+            return Rgba{uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), uint8_t(v >> 24)};
+        };
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(px(x, -1), top) << "above column " << x << (tiles ? ", tiled" : "");
+            EXPECT_EQ(px(x, 2), px(x, 1)) << "below column " << x << (tiles ? ", tiled" : "");
+        }
+        EXPECT_EQ(px(-1, 1), tiles ? bottom : green) << "left of it";
+        EXPECT_EQ(px(3, 1), tiles ? green : bottom) << "right of it";
+    }
+}
+
 TEST(Packing, RectanglesNeverOverlapAndStayInTheirPages) {
     std::vector<std::pair<int, int>> sizes;
     for (int i = 0; i < 300; ++i)

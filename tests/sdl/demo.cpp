@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "demo_scene.h"
 #include "platform/sdl/frontend.h"
 #include "platform/ui/gui.h"
+#include "support/demo_scene.h"
 
 int main(int argc, char** argv) {
     std::string world = "base", shot = "demo.png";

@@ -1,9 +1,9 @@
 // Synthesised SDL events through the input mapper into the engine's next frame.
 #include <gtest/gtest.h>
 
-#include "../core/fixture.h"
 #include "platform/core/engine.h"
 #include "platform/sdl/input_mapper.h"
+#include "support/engine_fixture.h"
 
 using engine::EditKey;
 using engine::TouchPhase;
@@ -129,6 +129,28 @@ TEST_F(InputMapping, JumpKeysAndTheBackKey) {
         send(keyEvent(c.key, false));
         EXPECT_EQ(next().buttonUp("Jump"), c.jump) << SDL_GetKeyName(c.key);
     }
+}
+
+TEST_F(InputMapping, PageKeysAreVirtualButtonsOfTheirOwnOutsideTextFields) {
+    struct Case {
+        SDL_Keycode key;
+        const char* button;
+    };
+    const Case cases[] = {{SDLK_LEFT, "Left"},       {SDLK_RIGHT, "Right"},
+                          {SDLK_TAB, "Tab"},         {SDLK_RETURN, "Submit"},
+                          {SDLK_KP_ENTER, "Submit"}, {SDLK_l, "Leaderboard"}};
+    for (const Case& c : cases) {
+        send(keyEvent(c.key, true));
+        EXPECT_TRUE(next().buttonDown(c.button)) << SDL_GetKeyName(c.key);
+        send(keyEvent(c.key, true, 0, true));  // a held key's repeat is no new press
+        EXPECT_FALSE(next().buttonDown(c.button)) << SDL_GetKeyName(c.key);
+        send(keyEvent(c.key, false));
+        EXPECT_TRUE(next().buttonUp(c.button)) << SDL_GetKeyName(c.key);
+    }
+    mapper.setTextFieldFocus(true);  // there they edit the text instead
+    sendAll({keyEvent(SDLK_LEFT, true), keyEvent(SDLK_l, true)});
+    EXPECT_FALSE(next().buttonDown("Left"));
+    EXPECT_FALSE(eng->input().buttonDown("Leaderboard"));
 }
 
 TEST_F(InputMapping, JumpStaysHeldWhileAnyOfItsKeysIsDownAndRepeatsDoNothing) {

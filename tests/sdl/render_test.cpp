@@ -334,14 +334,44 @@ TEST_F(FrontendTest, AScreenshotIsAPngOfTheFrame) {
     EXPECT_TRUE(near(back->at(32, 24), kGreen));
 }
 
-TEST_F(FrontendTest, ManySpritesOfOnePictureAreOneDrawCall) {
+TEST_F(FrontendTest, ManySpritesOfOnePictureAtOneSizeShareOneCopy) {
     open();
     mainCamera();
     for (int i = 0; i < 200; ++i)
         sprite("coin", {float(i % 20) * 0.8f - 8, float(i / 20) - 4.5f, float(i % 3)},
                {0.5f, 0.5f});
     sprite("coin", {100, 0, 0});  // out of view: culled
+    sprite("coin", {0, 0, -1}, {1, 1});
     frame();
-    EXPECT_EQ(fe->renderer().stats().sprites, 200);
-    EXPECT_EQ(fe->renderer().stats().drawCalls, 2) << "the background and the coins";
+    EXPECT_EQ(fe->renderer().stats().sprites, 201);
+    ASSERT_NE(fe->renderer().copies(), nullptr) << "the software renderer draws from copies";
+    EXPECT_EQ(fe->renderer().copies()->size(), 2u) << "one copy a drawn size";
+}
+
+// The still back of the view is drawn from a composed texture; whatever changes in it must
+// show in the next frame.
+TEST_F(FrontendTest, AStillBackdropIsComposedOnceAndAChangeShowsAtOnce) {
+    open();
+    mainCamera();
+    auto* far = sprite("test_red", {-4, 0, 10}, {2, 2});  // 36 px square round (88, 90)
+    sprite("test_green", {4, 0, 5}, {2, 2});              // round (232, 90)
+    frame();
+    frame();
+    EXPECT_EQ(fe->renderer().stats().composed, 3) << "the fill and both sprites";
+    Image still = frame();
+    EXPECT_TRUE(near(at(still, 88, 90), kRed));
+    EXPECT_TRUE(near(at(still, 232, 90), kGreen));
+
+    far->transform().setLocalPosition({0, 0, 10});  // to (160, 90)
+    Image moved = frame();
+    EXPECT_TRUE(near(at(moved, 88, 90), kBlue)) << "not left where it was";
+    EXPECT_TRUE(near(at(moved, 160, 90), kRed));
+    EXPECT_TRUE(near(at(moved, 232, 90), kGreen));
+
+    fe->window().resize(160, 90);
+    fe->pumpEvents(*eng);
+    frame();
+    Image small = frame();
+    ASSERT_EQ(small.width, 160);
+    EXPECT_TRUE(near(at(small, 80, 45), kRed)) << "composed again at the new size";
 }

@@ -7,12 +7,12 @@
 #include <memory>
 #include <optional>
 
-#include "../core/fixture.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/sdl/frontend.h"
 #include "platform/ui/widgets.h"
+#include "support/engine_fixture.h"
 
 namespace sdltest {
 

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <thread>
 
-#include "../core/fixture.h"
 #include "platform/core/log.h"
 #include "platform/sdl/audio_output.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_state.h"
+#include "support/engine_fixture.h"
 
 using namespace engine::sdl;
 
@@ -77,14 +77,35 @@ TEST(Audio, TheDevicePullsSamplesFromTheSource) {
     EXPECT_GT(lastFrames.load(), 0);
 }
 
-TEST(Audio, WithoutADeviceTheGameRunsSilent) {
+TEST(Audio, WithoutADeviceTheGameRunsSilentAndSaysSoOnce) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     engine::log::Capture log;
-    AudioOutput out([](float*, int, int) {});
-    EXPECT_FALSE(out.isOpen());
-    AudioOutput again([](float*, int, int) {});
-    EXPECT_LE(log.count("runs silent"), 1) << "said once";
+    {
+        AudioOutput out([](float*, int, int) {});
+        EXPECT_FALSE(out.isOpen());
+        out.setPaused(false);  // harmless without a device
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(log.count("the game runs silent"), 1) << log.text();
+}
+
+TEST(Audio, AFailingMixerIsSilenceAndIsReportedOnce) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::atomic<int> calls{0};
+    engine::log::Capture log;
+    {
+        AudioOutput out([&](float* buf, int frames, int channels) {
+            for (int i = 0; i < frames * channels; ++i)
+                buf[i] = 1;
+            ++calls;
+            throw std::runtime_error("broken voice");
+        });
+        ASSERT_TRUE(out.isOpen());
+        for (int i = 0; i < 300 && calls < 3; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }  // closed: the audio thread is done with the log
+    ASSERT_GE(calls.load(), 3);
+    EXPECT_EQ(log.count("the mixer failed: broken voice"), 1) << log.text();
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // prompt's store button, a purchase, and the runner's AfterBuy when the store closes.
 #include <gtest/gtest.h>
 
-#include "frontend/StoreManagerScript.h"
 #include "frontend/store.h"
 #include "shop_fixture.h"
+#include "state/StoreManagerScript.h"
 
 using namespace shoptest;
 
@@ -37,7 +37,7 @@ TEST_F(ContinueTest, TheStoreOpensFromThePromptWithTheBalanceOfTheRun) {
     store::coin = 1450;  // the run's coins reach the stored count in the holder's next write
     frames(1);
     EXPECT_EQ(text("TotalCoinStatusPrice"), "1450");
-    EXPECT_FALSE(StoreManagerScript::isOnceUpdateValue);
+    EXPECT_FALSE(state::StoreManagerScript::isOnceUpdateValue);
     press("btn_store");
     EXPECT_TRUE(showing("Panel_StoreScreen"));
 }

@@ -2,9 +2,9 @@
 // rules that keep the board's answer parseable, and the star bands.
 #include <gtest/gtest.h>
 
-#include "leaderboard/player_name.h"
 #include "leaderboard/record_date.h"
 #include "leaderboard/score_form.h"
+#include "protocol/player_name.h"
 
 namespace {
 
@@ -83,8 +83,8 @@ TEST(PlayerName, OnlyNamesThatKeepTheBoardParseableAreAccepted) {
         {"Enter Name", true},  // a valid text; the panel reads it as "no name yet"
     };
     for (const Case& c : cases)
-        EXPECT_EQ(!leaderboard::nameProblem(c.name), c.ok) << '"' << c.name << '"';
-    EXPECT_EQ(*leaderboard::nameProblem(std::string(30, 'x')),
+        EXPECT_EQ(!protocol::nameProblem(c.name), c.ok) << '"' << c.name << '"';
+    EXPECT_EQ(*protocol::nameProblem(std::string(30, 'x')),
               "it has 30 characters, at most 24 are allowed");
 }
 

@@ -15,7 +15,7 @@
 #include "leaderboard/SubmitScoreUI.h"
 #include "platform/core/engine.h"
 #include "platform/settings/settings.h"
-#include "runner/moveCharacter.h"
+#include "worlds/moveCharacter.h"
 
 namespace shoptest {
 

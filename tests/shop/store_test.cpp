@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "frontend/StoreManagerScript.h"
 #include "frontend/store.h"
 #include "platform/core/log.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 #include "shop_fixture.h"
+#include "state/StoreManagerScript.h"
 
 using namespace shoptest;
 
@@ -249,10 +249,10 @@ TEST_F(StoreTest, TheBalanceReloadsWhenTheRunnerRaisesTheFlag) {
     store::coin = 900;  // coins picked up in the run
     frames(1);
     EXPECT_EQ(balance(), "0");
-    StoreManagerScript::isOnceUpdateValue = true;
+    state::StoreManagerScript::isOnceUpdateValue = true;
     frames(1);
     EXPECT_EQ(balance(), "900");
-    EXPECT_FALSE(StoreManagerScript::isOnceUpdateValue);
+    EXPECT_FALSE(state::StoreManagerScript::isOnceUpdateValue);
 }
 
 TEST_F(StoreTest, APressedObjectThatNamesNoRowIsReportedAndIgnored) {

@@ -7,14 +7,29 @@
 #include "platform/core/log.h"
 #include "platform/ui/widgets.h"
 #include "shop_fixture.h"
-#include "test_server.h"
+#include "support/http_server.h"
 
 using namespace shoptest;
+using support::HttpServer;
 
 namespace {
 
 constexpr const char* kTryLater = "Please try after sometime...";
 constexpr const char* kSubmitted = "Submit Score Successfully!!!";
+
+// The maker's leaderboard server as the panel meets it: POST /savescore.aspx answered with a
+// chosen status and text.
+struct ScoreServer : HttpServer {
+    explicit ScoreServer(int status = 200, std::string answer = "1") {
+        HttpServer::answer("POST", "/savescore.aspx", status, std::move(answer));
+    }
+    // The submissions only: the game's ad engine asks the same server for its configuration.
+    std::vector<support::Request> submissions() const {
+        auto all = received();
+        std::erase_if(all, [](const support::Request& r) { return r.path != "/savescore.aspx"; });
+        return all;
+    }
+};
 
 class SubmitSendTest : public ShopTest {
   protected:
@@ -54,7 +69,7 @@ TEST_F(SubmitSendTest, TheServerGetsTheSevenFieldsInOrder) {
 
     ASSERT_TRUE(runUntil([&] { return finished(); }));
     EXPECT_EQ(text("NoticeBoardText"), kSubmitted);
-    auto got = server.received();
+    auto got = server.submissions();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].path, "/savescore.aspx");
     EXPECT_EQ(got[0].contentType, "application/x-www-form-urlencoded");
@@ -82,7 +97,7 @@ TEST_F(SubmitSendTest, TheStarsFollowTheCoinsAtTheMomentOfSending) {
         store::coin = c.coins;  // the score stays the one SetStart took
         press("SubmitButton");
         ASSERT_TRUE(runUntil([&] { return finished(); }));
-        auto got = server.received();
+        auto got = server.submissions();
         ASSERT_EQ(got.size(), 1u);
         EXPECT_NE(got[0].body.find("&score=2500&"), std::string::npos) << got[0].body;
         EXPECT_NE(got[0].body.find(std::string("&star=") + c.star + "&"), std::string::npos)
@@ -100,7 +115,10 @@ TEST_F(SubmitSendTest, AnyAnswerWithoutAnErrorIsASuccess) {
                           {200, "", kSubmitted},
                           {200, "NA", kSubmitted},
                           {500, "Server Error", kTryLater},
-                          {404, "Not Found", kTryLater}};
+                          {404, "Not Found", kTryLater},
+                          // The leaderboard server's refusals are failures too.
+                          {400, "name: it contains \",\"", kTryLater},
+                          {429, "too many submissions; try again in 30 s", kTryLater}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.status) + " " + c.answer);
         restart();
@@ -109,12 +127,12 @@ TEST_F(SubmitSendTest, AnyAnswerWithoutAnErrorIsASuccess) {
         press("SubmitButton");
         ASSERT_TRUE(runUntil([&] { return finished(); }));
         EXPECT_EQ(text("NoticeBoardText"), c.notice);
-        EXPECT_EQ(server.received().size(), 1u);
+        EXPECT_EQ(server.submissions().size(), 1u);
     }
 }
 
 TEST_F(SubmitSendTest, AServerThatIsDownGetsTheTryLaterNotice) {
-    openPanel(closedServer(), 900, "Ann");
+    openPanel(support::closedBase(), 900, "Ann");
     press("SubmitButton");
     ASSERT_TRUE(runUntil([&] { return finished(); }));
     EXPECT_EQ(text("NoticeBoardText"), kTryLater);
@@ -130,7 +148,7 @@ TEST_F(SubmitSendTest, RefusedKeysNeverReachTheServer) {
     typeName("abcdefghijklmnopqrstuvwxyz");  // the box is full at 24
     press("SubmitButton");
     ASSERT_TRUE(runUntil([&] { return finished(); }));
-    auto got = server.received();
+    auto got = server.submissions();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_NE(got[0].body.find("&name=JoJoabcdefghijklmnopqrst&"), std::string::npos)
         << got[0].body;
@@ -145,7 +163,7 @@ TEST_F(SubmitSendTest, ANameSetAroundTheBoxIsCheckedAgainBeforeSending) {
     engine::log::Capture log;
     press("SubmitButton");
     frames(30);
-    EXPECT_TRUE(server.received().empty());
+    EXPECT_TRUE(server.submissions().empty());
     EXPECT_TRUE(showing("NameHint"));
     EXPECT_EQ(log.count("the name \"Al,ice\" cannot be sent: it contains \",\""), 1) << log.text();
     EXPECT_EQ(storedText("NameId"), "Enter Name");

@@ -1,11 +1,11 @@
 // The text field: what a player can type into it, and the hint when something is refused.
 #include <gtest/gtest.h>
 
-#include "../core/fixture.h"
 #include "platform/render/register.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
+#include "support/engine_fixture.h"
 
 using namespace coretest;
 using engine::TextField;

@@ -2,13 +2,13 @@
 // immediate-mode GUI's buttons.
 #include <gtest/gtest.h>
 
-#include "../core/fixture.h"
 #include "platform/render/camera.h"
 #include "platform/render/register.h"
 #include "platform/ui/button.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
+#include "support/engine_fixture.h"
 
 using namespace coretest;
 using engine::TouchPhase;

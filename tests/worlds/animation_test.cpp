@@ -3,10 +3,12 @@
 // cat sound.
 
 #include <algorithm>
+#include <cmath>
 
 #include "frontend/SoundHandler.h"
 #include "platform/anim/animation.h"
-#include "world_fixture.h"
+#include "support/world_fixture.h"
+#include "worlds/world_table.h"
 
 namespace worldtest {
 namespace {
@@ -22,33 +24,39 @@ class Animations : public WorldTest {
         placeX(probe, kCamera - d);
         frames(1);
     }
-    void launchInPlay(W w) {
-        launchWorld(w);
+    void launchInPlay(W w, int level = 0) {
+        launchWorld(w, level);
         play();
-        placeX("Main Camera", kCamera);
+        placeView(kCamera);  // the character too: a camera lead would pull the camera back
     }
 };
 
+// Every animation window of the four worlds' tables, met by the camera from each side (the night
+// backdrop's window has no sides: it has a test of its own below).
 struct WindowCase {
-    const char* name;
     W world;
-    const char* probe;
-    std::vector<std::pair<std::string, std::string>> clips;  // (object, clip)
-    float lo, hi;
-    bool hiInclusive;
+    const runner::AnimWindow* window;
 };
+
+std::vector<WindowCase> everyWindow() {
+    std::vector<WindowCase> out;
+    for (W w : allWorlds())
+        for (const runner::AnimWindow& a : worlds::rowOf(worldInfo(w).runner).def().animations)
+            if (std::isfinite(a.lo) && std::isfinite(a.hi)) out.push_back({w, &a});
+    return out;
+}
 
 class Window : public Animations, public ::testing::WithParamInterface<WindowCase> {
   protected:
     void expectClips(bool on, const std::string& when) {
-        for (auto& [o, clip] : GetParam().clips)
+        for (auto& [o, clip] : GetParam().window->clips)
             EXPECT_EQ(playing(o, clip), on) << clip << " on " << o << " " << when;
     }
 };
 
 TEST_P(Window, PlaysOnlyWhileTheCameraIsInsideAndTheRunIsInPlay) {
-    const WindowCase& c = GetParam();
-    launchInPlay(c.world);
+    const runner::AnimWindow& c = *GetParam().window;
+    launchInPlay(GetParam().world, c.onlyLevel);
     at(c.probe, 0.5f * (c.lo + c.hi));
     expectClips(true, "in the middle of the window");
     at(c.probe, c.lo);
@@ -70,64 +78,42 @@ TEST_P(Window, PlaysOnlyWhileTheCameraIsInsideAndTheRunIsInPlay) {
     rc().gamestate = RC::OVER;
     frames(1);
     expectClips(false, "after death");
+    rc().gamestate = RC::PLAY;
+    frames(1);
+    expectClips(true, "in play again");
 }
 
-std::vector<std::pair<std::string, std::string>> turtleClip(const char* o) {
-    return {{o, "Anim_Turtle"}};
+// A window of one level never plays in the world's other levels, its objects shown or not.
+class OneLevelWindow : public Window {};
+
+TEST_P(OneLevelWindow, NeverPlaysInAnotherLevel) {
+    const runner::AnimWindow& c = *GetParam().window;
+    const int other =
+        c.onlyLevel == worldInfo(GetParam().world).firstLevel ? c.onlyLevel + 1 : c.onlyLevel - 1;
+    launchInPlay(GetParam().world, other);
+    for (auto& [o, clip] : c.clips)
+        for (auto* p = &obj(o); p; p = p->parent())
+            p->setActive(true);
+    at(c.probe, 0.5f * (c.lo + c.hi));
+    frames(1);
+    expectClips(false, "in level " + std::to_string(other));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Obstacles, Window,
-    ::testing::Values(
-        WindowCase{"SnowYeti",
-                   W::Snow,
-                   "obstacle_iceMan",
-                   {{"obstacle_iceMan", "Anim_Yati"}, {"iceball", "Anim_YatiIceBall"}},
-                   -15,
-                   10,
-                   false},
-        WindowCase{"RainSpider",
-                   W::Rain,
-                   "obstacle_spider",
-                   {{"obstacle_spider", "Anim_Spider"}, {"spider_net", "Anim_spiderNte"}},
-                   -15,
-                   8,
-                   false},
-        WindowCase{"NightRobot",
-                   W::Night,
-                   "obstacle_robot",
-                   {{"obstacle_robot", "Anim_robot"}, {"lazer", "Anim_lazer"}},
-                   -15,
-                   8,
-                   false},
-        WindowCase{
-            "NightCat1", W::Night, "obstacle_cat1", {{"obstacle_cat1", "Anim_cat"}}, -1, 4, true},
-        WindowCase{
-            "NightCat2", W::Night, "obstacle_cat2", {{"obstacle_cat2", "Anim_cat"}}, -1, 4, true},
-        WindowCase{
-            "NightCat3", W::Night, "obstacle_cat3", {{"obstacle_cat3", "Anim_cat"}}, -1, 4, true},
-        WindowCase{
-            "NightCat4", W::Night, "obstacle_cat4", {{"obstacle_cat4", "Anim_cat"}}, -1, 4, true},
-        WindowCase{"BeachTurtle1", W::Beach, "obstacle_Turtle1", turtleClip("obstacle_Turtle1"), -6,
-                   8, false},
-        WindowCase{"BeachTurtle2", W::Beach, "obstacle_Turtle2", turtleClip("obstacle_Turtle2"), -6,
-                   8, false},
-        WindowCase{"BeachTurtle3", W::Beach, "obstacle_Turtle3", turtleClip("obstacle_Turtle3"), -6,
-                   8, false},
-        WindowCase{"BeachScorpion1", W::Beach, "obstacle_scorpion1",
-                   turtleClip("obstacle_scorpion1"), -6, 8, false},
-        WindowCase{"BeachScorpion2", W::Beach, "obstacle_scorpion2",
-                   turtleClip("obstacle_scorpion2"), -6, 8, false},
-        WindowCase{"BeachScorpion3", W::Beach, "obstacle_scorpion3",
-                   turtleClip("obstacle_scorpion3"), -6, 8, false},
-        WindowCase{"BeachOctopus",
-                   W::Beach,
-                   "obstacle_octopus",
-                   {{"obstacle_octopus", "Anim_octopus"}, {"obstacle_bubble", "Anim_bubble"}},
-                   -15,
-                   8,
-                   false}),
-    [](const auto& i) { return std::string(i.param.name); });
+std::vector<WindowCase> oneLevelWindows() {
+    std::vector<WindowCase> out;
+    for (auto& c : everyWindow())
+        if (c.window->onlyLevel) out.push_back(c);
+    return out;
+}
+
+std::string windowName(const ::testing::TestParamInfo<WindowCase>& i) {
+    return std::string(worldInfo(i.param.world).label) + "_" + i.param.window->probe;
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, OneLevelWindow, ::testing::ValuesIn(oneLevelWindows()),
+                         windowName);
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, Window, ::testing::ValuesIn(everyWindow()), windowName);
 
 TEST_F(Animations, BeachCrabsAreNotDrivenByTheCamera) {
     launchInPlay(W::Beach);

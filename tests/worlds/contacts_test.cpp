@@ -4,12 +4,14 @@
 // The contact table is driven through the contact callback with the collision flags given by a
 // real move of the controller; two cases per world come by real running and jumping.
 
+#include <optional>
+
 #include "frontend/SoundHandler.h"
 #include "frontend/store.h"
 #include "platform/anim/animation.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 
 namespace worldtest {
 namespace {
@@ -45,18 +47,23 @@ WorldContact contactOf(W w) {
             return {{200, -50}, 0.5f, false, {0, 90, 5}, true, {"Anim_cat"}};
         case W::Beach:
             return {{150, -40}, 0.3f, false, {0, 90, 4}, true, {"Anim_Turtle", "Anim_crab"}};
+        case W::Base:
+            return {{100, -100}, 0.5f, false, {0, 90, 4}, true, {"Anim_Treeanim"}};
     }
     return {};
 }
 
-enum class Result { Defeat, Death, StarKill, PushDown, SecondJumpOnly, Nothing };
+enum class Result { Defeat, Death, StarKill, SquashingStarKill, PushDown, SecondJumpOnly, Nothing };
 
+// The outcome in the snow, rain, night and beach worlds, which share one contact table, and in
+// the base world, whose table is its own (when it differs).
 struct ContactCase {
     const char* name;
     const char* tag;
     CollisionFlags flags;
     bool star;
     Result result;
+    std::optional<Result> base = std::nullopt;
 };
 
 const CollisionFlags kNone = CollisionFlags::None, kAbove = CollisionFlags::Above,
@@ -68,7 +75,7 @@ class Contact : public WorldTest,
 TEST_P(Contact, OutcomeByTagFlagsAndStarPower) {
     const auto& [w, c] = GetParam();
     const WorldContact wc = contactOf(w);
-    Result want = c.result;
+    Result want = w == W::Base && c.base ? *c.base : c.result;
     if (!wc.roofs && (want == Result::PushDown || want == Result::SecondJumpOnly))
         want = Result::Nothing;
 
@@ -135,6 +142,16 @@ TEST_P(Contact, OutcomeByTagFlagsAndStarPower) {
             EXPECT_TRUE(SoundHandler::isObstacleDeath);
             burstTurnedRight();
             break;
+        case Result::SquashingStarKill:
+            EXPECT_EQ(rc().gamestate, RC::PLAY) << "expected a star kill";
+            EXPECT_FALSE(probe.activeSelf()) << "a star kill switches the obstacle off";
+            EXPECT_FLOAT_EQ(scale.x, kCharacterScale.x + wc.squash.x) << "and squashes it";
+            EXPECT_FLOAT_EQ(scale.z, kCharacterScale.z + wc.squash.y) << "and squashes it";
+            EXPECT_FLOAT_EQ(at.y, y0);
+            EXPECT_EQ(store::coin, 50);
+            EXPECT_TRUE(SoundHandler::isObstacleDeath);
+            burstTurnedRight();
+            break;
         case Result::PushDown:
             EXPECT_FLOAT_EQ(rc().moveDirection.y, 3 - 5);
             EXPECT_EQ(rc().playerState, RC::RUNNING);
@@ -159,18 +176,18 @@ const std::vector<ContactCase> kCases = {
     {"Obst1AfterACeiling", "obst1", kAbove, false, Result::Defeat},
     {"Obst1AfterACeilingWithStar", "obst1", kAbove, true, Result::Defeat},
     {"Obst1Standing", "obst1", kBelow, false, Result::Death},
-    {"Obst1AgainstAWall", "obst1", kSides, false, Result::Death},
+    {"Obst1AgainstAWall", "obst1", kSides, false, Result::Death, Result::Defeat},
     {"Obst1StandingAgainstAWall", "obst1", kBelow | kSides, false, Result::Death},
-    {"Obst1UnderACeilingAgainstAWall", "obst1", kAbove | kSides, false, Result::Death},
-    {"Obst1AgainstAWallWithStar", "obst1", kSides, true, Result::StarKill},
+    {"Obst1UnderACeilingAgainstAWall", "obst1", kAbove | kSides, false, Result::Death, Result::Defeat},
+    {"Obst1AgainstAWallWithStar", "obst1", kSides, true, Result::StarKill, Result::Defeat},
     {"Obst1StandingWithStar", "obst1", kBelow, true, Result::StarKill},
     {"Obst2FromTheAir", "obst2", kNone, false, Result::Death},
-    {"Obst2FromTheAirWithStar", "obst2", kNone, true, Result::StarKill},
-    {"Obst3FromTheAir", "obst3", kNone, false, Result::Death},
-    {"Obst3AfterACeiling", "obst3", kAbove, false, Result::Death},
+    {"Obst2FromTheAirWithStar", "obst2", kNone, true, Result::StarKill, Result::SquashingStarKill},
+    {"Obst3FromTheAir", "obst3", kNone, false, Result::Death, Result::Defeat},
+    {"Obst3AfterACeiling", "obst3", kAbove, false, Result::Death, Result::Defeat},
     {"Obst3StandingWithStar", "obst3", kBelow, true, Result::StarKill},
     {"RoofFromBelow", "roof", kAbove, false, Result::PushDown},
-    {"RoofFromTheAir", "roof", kNone, false, Result::PushDown},
+    {"RoofFromTheAir", "roof", kNone, false, Result::PushDown, Result::Nothing},
     {"RoofStandingOnIt", "roof", kBelow, false, Result::SecondJumpOnly},
     {"RoofFromTheSide", "roof", kSides, false, Result::Nothing},
     {"LowerRoofFromBelow", "lower_roof", kAbove, false, Result::PushDown},

@@ -3,7 +3,7 @@
 // and whether a second star extends star power.
 
 #include "platform/physics/character_controller.h"
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 
 namespace worldtest {
 namespace {
@@ -27,6 +27,8 @@ MotionOf motionOf(W w) {
             return {6, -5, 5, false};
         case W::Beach:
             return {7, -1, 4, true};
+        case W::Base:
+            return {6, -1, 4, true};
     }
     return {};
 }
@@ -78,7 +80,7 @@ TEST_P(Motion, TheCameraStopsBeforeTheGoal) {
     EXPECT_FALSE(cameraMovesWithGoalAt(stop - 0.5f));
 }
 
-TEST_P(Motion, TheFallLineCountsOnlyStrictlyBelow) {
+TEST_P(Motion, TheFallLineCountsStrictlyBelowUnlessTheWorldCountsTheLineItself) {
     launchWorld(GetParam());
     runOnFloor();
     drive("touch begin 100 100");
@@ -89,6 +91,10 @@ TEST_P(Motion, TheFallLineCountsOnlyStrictlyBelow) {
     place("character", 1500, -13);
     drive("touch end 100 100");
     frames(1);
+    if (rc().def().fallAtLine) {
+        EXPECT_NE(rc().gamestate, RC::PLAY) << "this world counts -13 itself as fallen";
+        return;
+    }
     EXPECT_EQ(rc().gamestate, RC::PLAY) << "at -13 exactly the character has not fallen";
     EXPECT_TRUE(runUntil([&] { return rc().gamestate != RC::PLAY; }, 3)) << "below -13 it has";
 }

@@ -2,14 +2,14 @@
 // panel and the replay page), continuing for two hearts, reaching the goal (the unlock), and
 // where each button of the pages leads.
 
-#include "frontend/progress.h"
+#include "state/progress.h"
 #include "frontend/Main.h"
 #include "frontend/SoundHandler.h"
 #include "frontend/store.h"
 #include "platform/core/registry.h"
 #include "platform/core/statics.h"
 #include "platform/settings/settings.h"
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 
 namespace worldtest {
 namespace {
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Worlds, EarlyClose,
 
 class Continue : public Progress, public ::testing::WithParamInterface<W> {};
 
-TEST_P(Continue, TwoHeartsLiftTheCharacterByEight) {
+TEST_P(Continue, TwoHeartsLiftTheCharacterByTheWorldsLift) {
     launchWithKiller(GetParam());
     drive("setting Old_Score 100");
     store::heart = 2;
@@ -142,7 +142,7 @@ TEST_P(Continue, TwoHeartsLiftTheCharacterByEight) {
     const engine::Vec3 before = character().transform().localPosition();
     drive("press \"UI Root/replayPage/btn_continue\"");
     const engine::Vec3 after = character().transform().localPosition();
-    EXPECT_FLOAT_EQ(after.y, before.y + 8);
+    EXPECT_FLOAT_EQ(after.y, before.y + rc().def().continueLift);
     EXPECT_FLOAT_EQ(after.x, before.x);
     EXPECT_EQ(after.z, 0);
     EXPECT_EQ(store::heart, 0);
@@ -288,14 +288,14 @@ TEST_F(Progress, BaseWorldLevel15LeadsToTheNightWorldAtLevel16) {
 
 class Handlers : public Progress, public ::testing::WithParamInterface<W> {};
 
-TEST_P(Handlers, OnlySnowAndRainOfferMainMenu2AndEveryReplayPageLeadsToTheMenu) {
+TEST_P(Handlers, OnlySnowRainAndBaseOfferMainMenu2AndEveryReplayPageLeadsToTheMenu) {
     const W w = GetParam();
     writeStandIns(w);
     launchWorld(w);
     const engine::ComponentType* type = engine::Registry::instance().of(rc());
     ASSERT_NE(type, nullptr);
     const bool hasMainMenu2 = type->handler("mainMenu2") != nullptr;
-    EXPECT_EQ(hasMainMenu2, w == W::Snow || w == W::Rain)
+    EXPECT_EQ(hasMainMenu2, w == W::Snow || w == W::Rain || w == W::Base)
         << worldInfo(w).runner << " handler mainMenu2";
     for (const char* h :
          {"tapToRun", "pauseGame", "exitYes", "exitNo", "fireBullet", "saveYes", "cancel", "resume",

@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "platform/anim/animation.h"
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 #include "worlds/rainingmode.h"
 
 namespace worldtest {
@@ -44,12 +44,15 @@ class Account {
 class Background : public WorldTest {
   protected:
     void SetUp() override {
+        seed = 20240611;
         launchWorld(WorldId::Rain);
+        rain_ = &rain();
         account.started(now(), rain().ran);  // the first frame's instance
-        drive("seed 20240611");
         rc().tapToRun();
     }
     rainingmode& rain() { return dynamic_cast<rainingmode&>(rc()); }
+    // The rain controller's own routines; other parts of the game run theirs beside them.
+    size_t rainRoutines() { return e().scheduler().routineCount(rain_); }
     bool backdropPlays() { return playing("rain_background1", "Anim_Rain_Background"); }
     double now() { return e().time().time; }
 
@@ -85,18 +88,18 @@ class Background : public WorldTest {
     }
 
     Account account;
+    const engine::Behaviour* rain_ = nullptr;  // kept to count its routines after it is gone
 };
 
 TEST_F(Background, ANewInstanceStartsEveryFrameAlsoWhilePausedAndNoneEnds) {
     rc().pauseGame();
     ASSERT_EQ(e().timeScale(), 0);
-    const size_t before = e().scheduler().routineCount();
+    const size_t before = rainRoutines();
     std::vector<float> waits;
     for (int i = 0; i < 10; ++i) {
         frames(1);
         waits.push_back(rain().ran);
-        EXPECT_EQ(e().scheduler().routineCount(), before + size_t(i) + 1)
-            << "one more instance each frame";
+        EXPECT_EQ(rainRoutines(), before + size_t(i) + 1) << "one more instance each frame";
     }
     for (float w : waits) {
         EXPECT_GE(w, 2);
@@ -106,8 +109,7 @@ TEST_F(Background, ANewInstanceStartsEveryFrameAlsoWhilePausedAndNoneEnds) {
         << "each instance draws its own wait";
     frames(1200);  // 20 s of frames with time standing still
     EXPECT_FALSE(backdropPlays()) << "no instance ends while time stands still";
-    EXPECT_GE(e().scheduler().routineCount(), before + 10)
-        << "the waiting instances are all still there";
+    EXPECT_GE(rainRoutines(), before + 10) << "the waiting instances are all still there";
 }
 
 TEST_F(Background, WaitsAreDrawnFromTwoToEightSeconds) {
@@ -134,11 +136,9 @@ TEST_F(Background, InPlayTheFirstToEndRestartsTheBackdropAndStopsAllOthers) {
         frames(1);
         if (backdropPlays()) {
             seen = true;
-            EXPECT_EQ(e().scheduler().routineCount(), 0u)
-                << "the first to end stops every other instance";
+            EXPECT_EQ(rainRoutines(), 0u) << "the first to end stops every other instance";
             frames(1);
-            EXPECT_EQ(e().scheduler().routineCount(), 1u)
-                << "and the next frame starts a fresh one";
+            EXPECT_EQ(rainRoutines(), 1u) << "and the next frame starts a fresh one";
         }
     }
     EXPECT_TRUE(seen) << "within 10 s of play some instance's wait ends";
@@ -168,7 +168,7 @@ TEST_P(NotInPlay, AnInstanceEndingOutOfPlayDoesNothingAndStopsNoOther) {
         frame();
         ASSERT_FALSE(backdropPlays()) << "an instance ended out of play at t = " << now();
         if (now() < 1.6) continue;  // the game-over routine of a death is gone by then
-        ASSERT_EQ(e().scheduler().routineCount(), account.waiting())
+        ASSERT_EQ(rainRoutines(), account.waiting())
             << "at t = " << now() << ": only the instances whose wait is over have ended";
     }
 }
@@ -216,11 +216,11 @@ TEST_F(Background, StandingPausedHoldsNoMoreMemoryAsTheFramesGoBy) {
 TEST_F(Background, LeavingTheSceneEndsEveryInstance) {
     rc().pauseGame();
     frames(30);
-    ASSERT_GT(e().scheduler().routineCount(), 0u);
+    ASSERT_GT(rainRoutines(), 0u);
     rc().mainMenu();
     frames(1);
     ASSERT_EQ(e().activeScene(), "HomeScreen");
-    EXPECT_EQ(e().scheduler().routineCount(), 0u);
+    EXPECT_EQ(rainRoutines(), 0u);
 }
 
 }  // namespace

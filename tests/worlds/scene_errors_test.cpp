@@ -1,9 +1,11 @@
-// Broken world scenes: an object a world's runner needs is not there. The game must say which
-// object and which runner at the scene's start, and run on without crashing.
+// Broken world scenes (all five worlds): an object a world's runner needs is not there. The game
+// must say which object and which runner at the scene's start, and run on without crashing.
 //
 // Each case runs in a child process, so that a crash fails the case instead of the whole run.
 
-#include "world_fixture.h"
+#include <algorithm>
+
+#include "support/world_fixture.h"
 
 namespace worldtest {
 namespace {
@@ -27,6 +29,17 @@ class MissingObject : public WorldTest, public ::testing::WithParamInterface<Mis
                     o["overrides"]["nextLevelPage/btn_nextLevel"] = {{"name", gone}};
             return;
         }
+        // A power-up is a prefab instance: the instance names its root.
+        const std::pair<const char*, const char*> powerUps[] = {{"heart_power", "PowerUp_heart"},
+                                                                {"gun_power", "PowerUp_gun"},
+                                                                {"star_power", "PowerUp_star"}};
+        for (auto [root, prefab] : powerUps)
+            if (name == root)
+                for (auto& o : wscene["objects"])
+                    if (o.value("prefab", "") == prefab) {
+                        o["name"] = gone;
+                        return;
+                    }
         runnertest::node(wscene, name)["name"] = gone;
     }
 };
@@ -60,9 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{W::Night, "night_background"}, MissingCase{W::Beach, "Octopus"},
                       MissingCase{W::Beach, "obstacle_bubble"},
                       MissingCase{W::Beach, "obstacle_scorpion3"},
-                      MissingCase{W::Beach, "btn_nextLevel"}),
+                      MissingCase{W::Beach, "btn_nextLevel"}, MissingCase{W::Base, "heart_power"},
+                      MissingCase{W::Base, "Main Camera"}, MissingCase{W::Base, "obstacle_cactus7"},
+                      MissingCase{W::Base, "mountain4"}, MissingCase{W::Base, "Dragon"}),
     [](const auto& i) {
-        return std::string(worldInfo(i.param.world).label) + "_" + i.param.object;
+        std::string name = std::string(worldInfo(i.param.world).label) + "_" + i.param.object;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
     });
 
 }  // namespace

@@ -8,11 +8,9 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
   mapfile -t files < <(find src server tests bench tools -name '*.cpp' -o -name '*.h' 2>/dev/null)
 fi
-bad=()
-for f in "${files[@]}"; do
-  [ -f "$f" ] || continue
-  clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-done
+# Files in parallel batches: clang-format starts fast, but 500 of them one by one take a while.
+mapfile -t bad < <(printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 16 sh -c \
+  'for f; do [ -f "$f" ] || continue; clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || echo "$f"; done' _ | sort -u)
 if ((${#bad[@]})); then
   echo "not formatted (run 'make format'):"
   printf '  %s\n' "${bad[@]}"

@@ -1,5 +1,5 @@
 """The base world ("1stScene", levels 11 to 15): its level table and recycling rules as the runner
-has them (src/runner/base_world.cpp), the shapes of the five platforms (in each platform's own
+has them (src/worlds/base_world.cpp), the shapes of the five platforms (in each platform's own
 coordinates), what stands on them, the static ground at the start and the goal, and the scene
 around them.
 

@@ -19,8 +19,11 @@ def main(argv):
         raise SystemExit('usage: make_scene.py WORLD (one of %s)' % ', '.join(worlds.NAMES))
     world = worlds.load(argv[0])
     path = os.path.join(ROOT, 'data', 'scenes', world.SCENE + '.json')
+    scene = world.scene()
+    # Every world carries the ad prompts (the reward video's own prompt is in WorldUI).
+    scene['objects'].append({'prefab': 'AdPrompts'})
     with open(path, 'w') as f:
-        json.dump(world.scene(), f, indent=1)
+        json.dump(scene, f, indent=1)
         f.write('\n')
     print('wrote', os.path.relpath(path, ROOT))
 

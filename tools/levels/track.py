@@ -1,7 +1,7 @@
 """Where a world's platforms and gap pieces lie as a run goes on, computed from the world's level
-table and recycling rules (the same tables its runner uses, in src/runner/base_world.cpp and
-src/worlds/), for designing the platform shapes. The level map tool (plimbo --map) shows the
-same from the real game.
+table and recycling rules (the same tables its runner uses, in src/worlds/; the tests check the
+designs against them), for designing the platform shapes. The level map tool (plimbo --map)
+shows the same from the real game.
 
 A world module (design_<world>.py) gives:
     SPEED             run speed, units a second

@@ -1,6 +1,7 @@
 #include "platform/audio/sound_bank.h"
 
 #include <cmath>
+#include <future>
 
 #include "platform/audio/synth.h"
 
@@ -289,6 +290,8 @@ constexpr Recipe kEventSounds[] = {
 }  // namespace
 
 std::vector<AudioClip> makeGameSounds() {
+    // The menu music is most of the work: it is made on a thread of its own meanwhile.
+    auto music = std::async(std::launch::async, makeMenuMusic);
     std::vector<AudioClip> out;
     for (const Recipe& r : kEventSounds) {
         AudioClip c{r.name, r.make()};
@@ -296,7 +299,7 @@ std::vector<AudioClip> makeGameSounds() {
         limitLoudness(c.samples, kEventLoudness);
         out.push_back(std::move(c));
     }
-    out.push_back(makeMenuMusic());
+    out.push_back(music.get());
     return out;
 }
 

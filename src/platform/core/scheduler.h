@@ -40,6 +40,13 @@ class Scheduler {
     void stopAll(Behaviour* owner);
     bool isRunning(uint64_t id) const;
     size_t routineCount() const { return records_.size(); }
+    // The routines one behaviour started (others run beside it, like the ad engine's requests).
+    size_t routineCount(const Behaviour* owner) const {
+        size_t n = 0;
+        for (auto& [id, r] : records_)
+            n += r.owner == owner;
+        return n;
+    }
 
     // Timed calls: first after delay, then every period (period <= 0: once).
     uint64_t invoke(Behaviour* owner, std::string name, double delay, double period,

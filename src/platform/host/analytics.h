@@ -23,6 +23,9 @@ class Analytics {
     // a step of the game.
     void logEvent(const std::string& name, const nlohmann::json& params = nlohmann::json::object());
     const std::filesystem::path& file() const { return file_; }
+    // The game asks for the engine's performance reports; the desktop keeps only the wish.
+    void setPerformanceReporting(bool on) { performance_ = on; }
+    bool performanceReporting() const { return performance_; }
 
   private:
     bool open();
@@ -31,6 +34,7 @@ class Analytics {
     std::filesystem::path file_;
     std::ofstream out_;
     bool failed_ = false;  // logged once until writing works again
+    bool performance_ = false;
 };
 
 }  // namespace engine

@@ -12,6 +12,8 @@ DesktopActivity::DesktopActivity(Engine& engine, const std::filesystem::path& da
 void DesktopActivity::onSignInButtonClicked() {
     games_.signIn();
     log::info("host: signed in to the local game service as ", games_.player());
+    // The press that signs in opens nothing else, so it says what it did.
+    showNotice("Signed in to the game service as " + games_.player());
 }
 
 void DesktopActivity::onShowLeaderboardsRequested() {
@@ -20,7 +22,7 @@ void DesktopActivity::onShowLeaderboardsRequested() {
         log::info("host: leaderboards not shown, nobody is signed in");
         return;
     }
-    leaderboardShown_ = true;
+    engine_.loadScene(kLeaderboardScene);
 }
 
 void DesktopActivity::submitScoreOnGBoard(int score, const std::string& board) {
@@ -35,9 +37,14 @@ std::string DesktopActivity::ShareOption(const std::string& text) {
     clipboard_->setText(text);
     // The game's share text starts with a space; the notice reads better without it.
     auto first = text.find_first_not_of(' ');
-    notice_ = "Copied to the clipboard: " + (first == std::string::npos ? "" : text.substr(first));
-    noticeUntil_ = engine_.time().unscaledTime + kNoticeSeconds;
+    showNotice("Copied to the clipboard: " +
+               (first == std::string::npos ? "" : text.substr(first)));
     return "";
+}
+
+void DesktopActivity::showNotice(std::string text) {
+    notice_ = std::move(text);
+    noticeUntil_ = engine_.time().unscaledTime + kNoticeSeconds;
 }
 
 void DesktopActivity::exit_Activity() {
@@ -80,10 +87,6 @@ HostScreen DesktopActivity::screen() const {
     s.bannerTop = bannerTop_;
     s.interstitialShown = interstitialShown_;
     s.interstitialAlternate = interstitialAlternate_;
-    s.leaderboardShown = leaderboardShown_;
-    if (leaderboardShown_)
-        for (auto& [board, score] : games_.boards())
-            s.leaderboard.push_back({board, games_.player(), score});
     return s;
 }
 

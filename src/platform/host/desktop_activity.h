@@ -2,7 +2,8 @@
 // The host activity on the desktop. Each operation the game calls does the desktop's own
 // thing: the splash view and the host's banner and interstitial are flags the front end draws,
 // sharing copies the text to the clipboard with a notice, exit quits the engine, and a local
-// game service stands in for sign-in and the platform leaderboard.
+// game service stands in for sign-in (with a notice naming the player). The platform's
+// leaderboard is the game's own leaderboard screen.
 
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,7 @@ class DesktopActivity : public HostObject {
   public:
     static constexpr double kNoticeSeconds = 3.0;  // long enough to read a share link
     static constexpr const char* kGameServiceFile = "game_service.json";
+    static constexpr const char* kLeaderboardScene = "LeaderBoard";
 
     // The profile and best scores are kept in dataDir.
     DesktopActivity(Engine& engine, const std::filesystem::path& dataDir);
@@ -42,7 +44,6 @@ class DesktopActivity : public HostObject {
 
     // --- The player's side ----------------------------------------------------------------
     void closeInterstitial() { interstitialShown_ = false; }
-    void closeLeaderboards() { leaderboardShown_ = false; }
 
     // --- Read by the front end and tests --------------------------------------------------
     HostScreen screen() const;
@@ -55,6 +56,7 @@ class DesktopActivity : public HostObject {
 
   private:
     double noticeLeft() const;
+    void showNotice(std::string text);
 
     Engine& engine_;
     LocalGameService games_;
@@ -69,7 +71,6 @@ class DesktopActivity : public HostObject {
     bool interstitialReady_ = false;
     bool interstitialShown_ = false;
     bool interstitialAlternate_ = false;
-    bool leaderboardShown_ = false;
 };
 
 // Defines the activity class in the host world with its methods and "ctx" set to activity.

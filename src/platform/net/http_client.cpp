@@ -72,11 +72,12 @@ void HttpClient::deliver(detail::HttpOutcome& o) {
         log::debug("http: ", r.method_, " ", r.url_, " -> ", r.status_);
     else
         log::warn("http: ", r.method_, " ", r.url_, " failed: ", r.error_);
-    if (engine_) {
+    if (engine_ && engine_->diagnostics().recording()) {
         nlohmann::json outcome =
             r.error_.empty() ? nlohmann::json(r.status_) : nlohmann::json(r.error_);
-        engine_->diagnostics().call(engine_->frame(), "http", "response",
-                                    nlohmann::json::array({r.url_, outcome, r.text_}));
+        engine_->diagnostics().call(
+            engine_->frame(), "http", "response",
+            nlohmann::json::array({r.url_, outcome, Diagnostics::excerpt(r.text_)}));
     }
     pending_.erase(it);
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/sdl/paint_ads.h"
 #include "platform/sdl/painters.h"
 
 namespace engine::sdl {
@@ -114,6 +115,8 @@ std::vector<ArtEntry> buildTable() {
     ui("lock",         64,  64,  paintLock);
     ui("glow",         128, 128, paintGlow);
     ui("level-effect_off_1", 96, 96, paintLevelLocked);
+    ui("icon_video",   96,  96,  paintVideoIcon);
+    ui("reward_rays",  256, 256, paintRewardRays);
     auto family = [&](const std::string& prefix, int first, int last, int w, int h, Painter p) {
         for (int i = first; i <= last; ++i) ui(prefix + std::to_string(i), w, h, p, {.index = i});
     };
@@ -127,6 +130,13 @@ std::vector<ArtEntry> buildTable() {
     family("snow_effect_",    1, 4,  128, 128, paintSnowFrame);
     const char* rain[] = {"rain1", "rain2", "rain_3", "rain_4"};
     for (int i = 0; i < 4; ++i) ui(rain[i], 128, 128, paintRainFrame, {.index = i});
+    // The leaderboard screen's selectors, tabs and row strips.
+    const char* boardSelectors[] = {"My_world_ranking_on", "My_world_ranking_off", "top_ten_on", "top_ten_off"};
+    for (int i = 0; i < 4; ++i) ui(boardSelectors[i], 560, 120, paintBoardSelector, {.index = i});
+    const char* boardTabs[] = {"today_selected", "today_unselected", "week_selected", "week_unselected", "month_selected", "month_unselected"};
+    for (int i = 0; i < 6; ++i) ui(boardTabs[i], 420, 96, paintBoardTab, {.index = i});
+    ui("strip_unselected", 860, 34, paintBoardStrip, {.index = 0});
+    ui("strip_selected",   860, 34, paintBoardStrip, {.index = 1});
     // The happy character: frames "1", "3", ... "15".
     for (int i = 0; i < 8; ++i) ui(std::to_string(1 + 2 * i), 128, 128, paintHappyFrame, {.index = i});
     return t;

@@ -32,7 +32,7 @@ struct ArtEntry {
     int width = 0, height = 0;
     Painter paint = nullptr;
     ArtArgs args{};
-    bool tiles = false;  // drawn repeated (tiling above 1): padding wraps around
+    bool tiles = false;  // drawn repeated side by side (tiling above 1): padding wraps round
 };
 
 const std::vector<ArtEntry>& artTable();
@@ -52,5 +52,6 @@ Image paintOne(const ArtEntry& entry);
 
 // Font for the few pictures that carry words or numbers (button faces, level numbers).
 void setArtFontDirectory(std::filesystem::path dir);
+std::vector<std::filesystem::path> artFontFiles();
 
 }  // namespace engine::sdl

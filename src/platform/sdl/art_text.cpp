@@ -53,6 +53,11 @@ void blit(Canvas& c, SDL_Surface* s, float cx, float cy, Color color) {
 }
 }  // namespace
 
+std::vector<std::filesystem::path> artFontFiles() {
+    std::lock_guard g(gLock);
+    return {gDir / "DejaVuSans.ttf", gDir / "DejaVuSans-Bold.ttf"};
+}
+
 void setArtFontDirectory(std::filesystem::path dir) {
     std::lock_guard g(gLock);
     gDir = std::move(dir);

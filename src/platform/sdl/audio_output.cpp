@@ -1,6 +1,5 @@
 #include "platform/sdl/audio_output.h"
 
-#include <atomic>
 #include <cstring>
 #include <exception>
 
@@ -9,12 +8,9 @@
 namespace engine::sdl {
 
 namespace {
-std::atomic<bool> gSaidSilent{false};
-std::atomic<bool> gSaidFailure{false};
-
+// Said once by the output that could not open (the game opens one for its whole run).
 void saySilent(const char* why) {
-    if (!gSaidSilent.exchange(true))
-        log::warn("audio: no sound device (", why, "); the game runs silent");
+    log::warn("audio: no sound device (", why, "); the game runs silent");
 }
 }  // namespace
 
@@ -69,7 +65,7 @@ void AudioOutput::callback(void* userdata, Uint8* stream, int bytes) {
     } catch (const std::exception& e) {
         // Nothing may escape into SDL's thread; a broken mixer is silence.
         std::memset(stream, 0, size_t(bytes));
-        if (!gSaidFailure.exchange(true)) log::error("audio: the mixer failed: ", e.what());
+        if (!self->saidFailure_.exchange(true)) log::error("audio: the mixer failed: ", e.what());
     }
 }
 

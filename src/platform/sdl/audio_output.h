@@ -1,9 +1,11 @@
 #pragma once
 // The sound card: an SDL audio device (32-bit float, 44100 Hz, stereo or mono) whose callback
-// pulls samples from the mixer. Without a device the game runs silent and says so once.
+// pulls samples from the mixer. Without a device the game runs silent and says so once; a mixer
+// that throws is silence, reported once.
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -37,6 +39,7 @@ class AudioOutput {
     bool ownsAudio_ = false;
     std::mutex lock_;  // guards source_ against the audio thread
     Source source_;
+    std::atomic<bool> saidFailure_{false};  // a failing mixer is reported once, not every buffer
 };
 
 }  // namespace engine::sdl

@@ -32,6 +32,74 @@ int splitRepeats(float a, float b, Span* out, int max) {
     return n;
 }
 
+void Batch::setClip(const SDL_Rect* clip) {
+    clipped_ = clip != nullptr;
+    if (clip) clip_ = *clip;
+}
+
+void Batch::copy(SDL_Texture* t, SDL_Rect src, SDL_Rect dst) {
+    if (clipped_) {
+        SDL_Rect in;
+        if (!SDL_IntersectRect(&dst, &clip_, &in)) return;
+        src.x += in.x - dst.x, src.y += in.y - dst.y;
+        src.w = in.w, src.h = in.h;
+        dst = in;
+    }
+    if (dst.w <= 0 || dst.h <= 0) return;
+    flush();
+    SDL_RenderCopy(renderer_, t, &src, &dst);
+    ++calls_;
+}
+
+// An upright piece: the picture's repeat is copied at the size one repeat is drawn, and each
+// piece of the tiling is a window of that copy.
+bool Batch::copyUpright(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, float u1, float v0,
+                        float v1, SDL_Color c) {
+    constexpr float kMaxSide = 8192;
+    const float W = ax.x, H = -ay.y, du = u1 - u0, dv = v1 - v0;  // H > 0: drawn upright
+    const float tw = std::fabs(W / du), th = std::fabs(H / dv);
+    if (!(tw < kMaxSide && th < kMaxSide)) return false;
+    const int tileW = int(std::lround(tw)), tileH = int(std::lround(th));
+    if (tileW <= 0 || tileH <= 0) return true;  // thinner than a pixel: nothing to draw
+    const bool flipX = (W < 0) != (du < 0), flipY = (H < 0) != (dv < 0);
+    const SizedCopy* tile = copies_->upright(r, tileW, tileH, flipX, flipY, c);
+    if (!tile) return false;
+    Span su[kMaxRepeats], sv[kMaxRepeats];
+    int nu = splitRepeats(u0, u1, su, kMaxRepeats), nv = splitRepeats(v0, v1, sv, kMaxRepeats);
+    for (int j = 0; j < nv; ++j) {
+        const Span& b = sv[j];
+        float ya = o.y - H * b.s0, yb = o.y - H * b.s1;
+        int top = int(std::floor(std::min(ya, yb))), bottom = int(std::floor(std::max(ya, yb)));
+        float vTop = ya < yb ? b.f0 : b.f1;  // the picture's v at the piece's top edge
+        int row = int(std::lround((flipY ? vTop : 1 - vTop) * float(tileH)));
+        for (int i = 0; i < nu; ++i) {
+            const Span& a = su[i];
+            float xa = o.x + W * a.s0, xb = o.x + W * a.s1;
+            int left = int(std::floor(std::min(xa, xb))), right = int(std::floor(std::max(xa, xb)));
+            float uLeft = xa < xb ? a.f0 : a.f1;
+            int col = int(std::lround((flipX ? 1 - uLeft : uLeft) * float(tileW)));
+            SDL_Rect dst{left, top, right - left, bottom - top};
+            SDL_Rect src{std::clamp(col, 0, std::max(0, tileW - dst.w)),
+                         std::clamp(row, 0, std::max(0, tileH - dst.h)), std::min(dst.w, tileW),
+                         std::min(dst.h, tileH)};
+            dst.w = src.w, dst.h = src.h;
+            copy(tile->texture, src, dst);
+        }
+    }
+    return true;
+}
+
+// A turned or leaning picture, drawn whole: copied once as it lies on the screen.
+bool Batch::copyTurned(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, float u1, float v0,
+                       float v1, SDL_Color c) {
+    if (u0 != 0 || u1 != 1 || v0 != 0 || v1 != 1) return false;
+    const SizedCopy* p = copies_->turned(r, ax, ay, c);
+    if (!p) return false;
+    int x = int(std::lround(o.x)) + p->offsetX, y = int(std::lround(o.y)) + p->offsetY;
+    copy(p->texture, {0, 0, p->width, p->height}, {x, y, p->width, p->height});
+    return true;
+}
+
 void Batch::use(SDL_Texture* t) {
     if (hasTexture_ && t == texture_) return;
     flush();
@@ -51,6 +119,12 @@ int Batch::vertex(const Region& r, Vec2 p, float u, float v, SDL_Color c) {
 void Batch::quad(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, float u1, float v0, float v1,
                  Color color) {
     if (color.a <= 0) return;
+    if (copies_ && r.pixels) {
+        const bool upright = std::fabs(ax.y) < 1e-3f && std::fabs(ay.x) < 1e-3f;
+        if (upright ? copyUpright(r, o, ax, ay, u0, u1, v0, v1, toSdl(color))
+                    : copyTurned(r, o, ax, ay, u0, u1, v0, v1, toSdl(color)))
+            return;
+    }
     Span su[kMaxRepeats], sv[kMaxRepeats];
     int nu = splitRepeats(u0, u1, su, kMaxRepeats), nv = splitRepeats(v0, v1, sv, kMaxRepeats);
     if (nu == 0 || nv == 0) return;
@@ -110,14 +184,16 @@ void Batch::radial(const Region& r, Rect px, float amount, Color color) {
 
 void Batch::fill(Rect px, Color color) {
     if (color.a <= 0) return;
-    use(nullptr);
+    flush();
     SDL_Color c = toSdl(color);
-    Region none;
-    int p0 = vertex(none, {px.x, px.y}, 0, 0, c);
-    int p1 = vertex(none, {px.x + px.width, px.y}, 0, 0, c);
-    int p2 = vertex(none, {px.x + px.width, px.y + px.height}, 0, 0, c);
-    int p3 = vertex(none, {px.x, px.y + px.height}, 0, 0, c);
-    index_.insert(index_.end(), {p0, p1, p2, p0, p2, p3});
+    // An opaque fill overwrites: no blend, which on the software renderer is a plain memset.
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    int x0 = int(std::lround(px.x)), y0 = int(std::lround(px.y));
+    SDL_Rect r{x0, y0, int(std::lround(px.x + px.width)) - x0,
+               int(std::lround(px.y + px.height)) - y0};
+    SDL_RenderFillRect(renderer_, &r);
+    ++calls_;
 }
 
 void Batch::flush() {

@@ -1,12 +1,16 @@
 #pragma once
 // Triangles waiting to be drawn, grouped while they share a texture: a run of sprites from one
 // atlas page is one SDL_RenderGeometry call. Positions are target pixels from the top-left.
+// With sized copies (the software renderer), a picture goes instead as 1:1 copies of a copy
+// made at its drawn size, clipped to the view first; fills are plain fills, opaque ones with no
+// blending.
 
 #include <SDL2/SDL.h>
 
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/sdl/sized_copies.h"
 #include "platform/sdl/texture_store.h"
 
 namespace engine::sdl {
@@ -16,6 +20,10 @@ SDL_Color toSdl(Color c);
 class Batch {
   public:
     explicit Batch(SDL_Renderer* r) : renderer_(r) {}
+    // Draw pictures through these copies (null: as triangles, stretched by the renderer).
+    void useCopies(SizedCopies* copies) { copies_ = copies; }
+    // Where copies may draw (the renderer's clip rectangle); null: the whole target.
+    void setClip(const SDL_Rect* clip);
 
     // A parallelogram: corner o (the picture's bottom-left), sides ax (along the picture's
     // width) and ay (along its height, towards its top). u and v are the picture's own texture
@@ -33,10 +41,18 @@ class Batch {
     void resetStats() { calls_ = 0; }
 
   private:
+    bool copyUpright(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, float u1, float v0,
+                     float v1, SDL_Color c);
+    bool copyTurned(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, float u1, float v0,
+                    float v1, SDL_Color c);
+    void copy(SDL_Texture* t, SDL_Rect src, SDL_Rect dst);
     void use(SDL_Texture* t);
     int vertex(const Region& r, Vec2 p, float u, float v, SDL_Color c);
 
     SDL_Renderer* renderer_;
+    SizedCopies* copies_ = nullptr;
+    bool clipped_ = false;
+    SDL_Rect clip_{};
     SDL_Texture* texture_ = nullptr;
     bool hasTexture_ = false;
     std::vector<SDL_Vertex> verts_;

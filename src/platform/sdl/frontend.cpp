@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/core/engine.h"
+#include "platform/sdl/art_cache.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/ui/gui.h"
 
@@ -21,20 +22,49 @@ Frontend::Frontend(FrontendOptions o) {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) ownsEvents_ = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         log::info("input: no gamepad support (", SDL_GetError(), ")");
+    auto t0 = std::chrono::steady_clock::now();
+    // The art is read (or painted) and packed into pages while SDL makes the window and its
+    // renderer, which takes it a good part of the start-up.
+    struct Prepared {
+        std::vector<PaintedArt> art;
+        ArtPages pages;
+        bool stale = false;
+    };
+    auto preparing = std::async(std::launch::async, [dir = o.artCache, threads = o.artThreads] {
+        Prepared p;
+        p.art = cachedArt(dir, threads, &p.stale);
+        p.pages = packArt(p.art);
+        return p;
+    });
     window_ = std::make_unique<Window>(o.window);
     // Typed text is wanted only while a text field has focus (setTextFieldFocus).
     SDL_StopTextInput();
-    auto t0 = std::chrono::steady_clock::now();
-    textures_ = std::make_unique<TextureStore>(window_->renderer(), paintArt(o.artThreads));
+    Prepared art = preparing.get();
+    SDL_Renderer* r = window_->renderer();
+    textures_ = pageSizeFor(r) == art.pages.pageSize
+                    ? std::make_unique<TextureStore>(r, std::move(art.pages))
+                    : std::make_unique<TextureStore>(r, art.art);
+    artFromCache_ = !o.artCache.empty() && !art.stale;
+    // Written for the next start once this one has what it needs.
+    if (art.stale && !o.artCache.empty())
+        savingArt_ = std::async(std::launch::async, [dir = o.artCache, a = std::move(art.art)] {
+            saveCachedArt(dir, a);
+        });
     artMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    log::info("art: ", artTable().size(), " pictures in ", textures_->pageCount(), " pages, ",
-              int(artMs_), " ms");
+    log::info("art: ", artTable().size(), " pictures in ", textures_->pageCount(), " pages",
+              artFromCache_ ? " from the cache" : "", ", ready ", int(artMs_),
+              " ms after the window was asked for");
     text_ = std::make_unique<TextCache>(window_->renderer(), o.font.empty() ? PLIMBO_FONT : o.font);
     renderer_ = std::make_unique<Renderer>(window_->renderer(), *textures_, *text_);
 }
 
+void Frontend::finishBackgroundWork() {
+    if (savingArt_.valid()) savingArt_.get();
+}
+
 Frontend::~Frontend() {
+    finishBackgroundWork();
     audio_.reset();
     renderer_.reset();
     text_.reset();
@@ -67,7 +97,7 @@ void Frontend::handleEvent(const SDL_Event& ev, Engine& engine) {
 void Frontend::pumpEvents(Engine& engine) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
-        handleEvent(ev, engine);
+        if (!filter_ || !filter_(ev)) handleEvent(ev, engine);
     engine.screen().width = window_->drawableWidth();
     engine.screen().height = window_->drawableHeight();
 }

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,8 @@ struct FrontendOptions {
     WindowOptions window;
     std::filesystem::path font;  // empty: DejaVu Sans as the build found it
     int artThreads = 0;          // 0: one per core
+    // Where the painted art is kept between runs (see art_cache.h); empty: painted every time.
+    std::filesystem::path artCache;
 };
 
 // The texture sizes of the painted art by name, for Gui::setTextureSizes (no window needed).
@@ -73,6 +76,11 @@ class Frontend {
     AudioOutput* audio() { return audio_.get(); }
 
     void setTextFieldFocus(bool focused) { input_.setTextFieldFocus(focused); }
+    // Sees every event first; an event it returns true for never reaches the game (an ad on
+    // screen takes its clicks and keys).
+    void setEventFilter(std::function<bool(const SDL_Event&)> filter) {
+        filter_ = std::move(filter);
+    }
     void toggleFullscreen() { window_->toggleFullscreen(); }
 
     Window& window() { return *window_; }
@@ -80,8 +88,13 @@ class Frontend {
     TextureStore& textures() { return *textures_; }
     InputMapper& input() { return input_; }
     InputMapper::Geometry geometry() const;
-    // Milliseconds spent painting and uploading the art at start-up.
+    // Milliseconds from the start of the front end to the art uploaded (painted or read from
+    // the cache on another thread while the window opened), and whether it came from the cache.
     double artMilliseconds() const { return artMs_; }
+    bool artFromCache() const { return artFromCache_; }
+    // Waits for work the front end left running (writing the art cache). The destructor does
+    // too; a program that leaves without destroying it calls this first.
+    void finishBackgroundWork();
 
   private:
     std::unique_ptr<Window> window_;
@@ -92,7 +105,10 @@ class Frontend {
     InputMapper input_;
     FrameClock clock_;
     double artMs_ = 0;
+    bool artFromCache_ = false;
+    std::future<void> savingArt_;
     bool ownsEvents_ = false;
+    std::function<bool(const SDL_Event&)> filter_;
 };
 
 }  // namespace engine::sdl

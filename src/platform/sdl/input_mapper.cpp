@@ -9,6 +9,26 @@ namespace {
 // Sources of "Jump": keys by their key code, the gamepad by a number no key has.
 constexpr int kPadJump = -1;
 
+// Keys and gamepad buttons that are virtual buttons of their own, for pages that move between
+// their controls (the leaderboard's tabs and selectors, its OK) and the menu's Scores shortcut.
+struct KeyButton {
+    SDL_Keycode key;
+    const char* button;
+};
+constexpr KeyButton kKeyButtons[] = {
+    {SDLK_LEFT, "Left"},     {SDLK_RIGHT, "Right"},     {SDLK_TAB, "Tab"},
+    {SDLK_RETURN, "Submit"}, {SDLK_KP_ENTER, "Submit"}, {SDLK_l, "Leaderboard"},
+};
+struct PadButton {
+    SDL_GameControllerButton pad;
+    const char* button;
+};
+constexpr PadButton kPadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Left"},   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "Tab"}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Tab"},
+    {SDL_CONTROLLER_BUTTON_START, "Submit"},     {SDL_CONTROLLER_BUTTON_Y, "Leaderboard"},
+};
+
 Vec2 mousePixel(int x, int y, const InputMapper::Geometry& g) {
     float sx = g.windowWidth > 0 ? float(g.drawableWidth) / float(g.windowWidth) : 1;
     float sy = g.windowHeight > 0 ? float(g.drawableHeight) / float(g.windowHeight) : 1;
@@ -111,6 +131,9 @@ InputMapper::Action InputMapper::key(const SDL_KeyboardEvent& k, Engine& e) {
             if (down && !k.repeat) e.input().queueBackKey();
             break;
         default:
+            if (k.repeat) break;
+            for (const KeyButton& b : kKeyButtons)
+                if (b.key == sym) e.input().queueButton(b.button, down);
             break;
     }
     return Action::None;
@@ -225,6 +248,8 @@ InputMapper::Action InputMapper::handle(const SDL_Event& ev, Engine& e, const Ge
             if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_A && !textFocus_)
                 jump(e, kPadJump, down);
             if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK && down) in.queueBackKey();
+            for (const PadButton& b : kPadButtons)
+                if (b.pad == ev.cbutton.button && !textFocus_) in.queueButton(b.button, down);
             break;
         }
         default:

@@ -4,6 +4,8 @@
 //   positions are drawable pixels with y growing upward;
 // - Space, Up and W, and the gamepad's A, are the virtual button "Jump";
 // - Escape, Backspace and the gamepad's Back are the back key;
+// - Left and Right (the D-pad), Tab (either shoulder), Enter (Start) and L (Y) are the virtual
+//   buttons "Left", "Right", "Tab", "Submit" and "Leaderboard";
 // - while a text field has focus, typed text goes to the field, Backspace and the arrows are
 //   edit keys, and letters never jump;
 // - losing focus and minimising reach the game as focus and pause changes;

@@ -142,6 +142,11 @@ enum Icon {
     kIconMinus
 };
 
+// leaderboard screen
+void paintBoardSelector(Canvas&, const ArtArgs&);  // index: 2 * (world, top ten) + (on 0, off 1)
+void paintBoardTab(Canvas&, const ArtArgs&);       // index: 2 * (today, week, month) + (on, off)
+void paintBoardStrip(Canvas&, const ArtArgs&);     // index: 0 unselected, 1 selected
+
 // exit prompt
 void paintPromptLayer(Canvas&, const ArtArgs&);
 void paintPromptBackdrop(Canvas&, const ArtArgs&);

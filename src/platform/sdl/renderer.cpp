@@ -54,23 +54,39 @@ TextAlign alignOf(Label::Align a) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, TextureStore& store, TextCache& text)
-    : sdl_(renderer), store_(store), text_(text), batch_(renderer), overlay_(batch_, store, text) {}
+    : sdl_(renderer),
+      store_(store),
+      text_(text),
+      batch_(renderer),
+      backdrop_(renderer),
+      overlay_(batch_, store, text) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        copies_ = std::make_unique<SizedCopies>(renderer);
+        batch_.useCopies(copies_.get());
+    }
+}
 
 void Renderer::clip(const Rect* px) {
     batch_.flush();
     if (!px) {
         SDL_RenderSetClipRect(sdl_, nullptr);
+        batch_.setClip(nullptr);
         return;
     }
     SDL_Rect r{int(std::lround(px->x)), int(std::lround(px->y)), int(std::lround(px->width)),
                int(std::lround(px->height))};
     SDL_RenderSetClipRect(sdl_, &r);
+    batch_.setClip(&r);
 }
 
 void Renderer::drawScene(Engine& e) {
     const Screen& s = e.screen();
+    if (copies_ && (s.width != screenW_ || s.height != screenH_)) copies_->clear();
+    screenW_ = s.width, screenH_ = s.height;
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(sdl_, nullptr);
+    batch_.setClip(nullptr);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
 
@@ -91,22 +107,33 @@ void Renderer::drawScene(Engine& e) {
         if (view.width <= 0 || view.height <= 0) continue;
         clip(&view);
         bool overlays = cam->role == Camera::Role::UI && worldDrawn;
+        if (cam->role == Camera::Role::Main) {
+            drawWorld(e, *cam, s.height, cam->clear);
+            worldDrawn = true;
+            continue;
+        }
         if (cam->clear && !overlays) {
             Color bg = cam->background;
             bg.a = 1;
             batch_.fill(view, bg);
         }
-        if (cam->role == Camera::Role::Main) {
-            drawWorld(e, *cam, s.height);
-            worldDrawn = true;
-        } else {
-            drawWidgets(e, *cam);
-        }
+        drawWidgets(e, *cam);
     }
     clip(nullptr);
 }
 
-void Renderer::drawWorld(Engine& e, const Camera& cam, int screenH) {
+void Renderer::drawQuads(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+        const WorldQuad& q = quads_[i];
+        if (q.region)
+            batch_.quad(*q.region, q.o, q.a, q.b, q.u0, q.u1, q.v0, q.v1, q.color);
+        else
+            batch_.fill({q.o.x, q.o.y, q.a.x, q.a.y}, q.color);
+    }
+    batch_.flush();
+}
+
+void Renderer::drawWorld(Engine& e, const Camera& cam, int screenH, bool fill) {
     const Screen& s = e.screen();
     std::vector<Sprite> list;
     size_t seq = 0;
@@ -123,6 +150,12 @@ void Renderer::drawWorld(Engine& e, const Camera& cam, int screenH) {
 
     const float ppu = pixelsPerUnit(cam, s);
     const Rect view = toTarget(cam.pixelRect(s), screenH);
+    quads_.clear();
+    if (fill) {
+        Color bg = cam.background;
+        bg.a = 1;
+        quads_.push_back({.o = {view.x, view.y}, .a = {view.width, view.height}, .color = bg});
+    }
     for (const Sprite& it : list) {
         const SpriteRenderer& sr = *it.sprite;
         const Transform& t = sr.transform();
@@ -145,10 +178,19 @@ void Renderer::drawWorld(Engine& e, const Camera& cam, int screenH) {
             centre.y + ey < view.y || centre.y - ey > view.y + view.height)
             continue;
         const Material& m = sr.material;
-        batch_.quad(store_.texture(m.texture), origin, a, b, m.offset.x, m.offset.x + m.tiling.x,
-                    m.offset.y, m.offset.y + m.tiling.y, m.color);
+        quads_.push_back({&store_.texture(m.texture), origin, a, b, m.offset.x,
+                          m.offset.x + m.tiling.x, m.offset.y, m.offset.y + m.tiling.y, m.color});
         ++frame_.sprites;
     }
+    size_t from = 0;
+    if (fill) {
+        batch_.flush();
+        SDL_Rect px{int(std::lround(view.x)), int(std::lround(view.y)),
+                    int(std::lround(view.width)), int(std::lround(view.height))};
+        from = backdrop_.draw(quads_, px, [this](size_t a, size_t b) { drawQuads(a, b); });
+        frame_.composed = int(from);
+    }
+    drawQuads(from, quads_.size());
 }
 
 void Renderer::drawWidgets(Engine& e, const Camera& cam) {
@@ -238,6 +280,7 @@ void Renderer::endFrame() {
     stats_ = frame_;
     frame_ = {};
     text_.endFrame();
+    if (copies_) copies_->endFrame();
 }
 
 }  // namespace engine::sdl

@@ -7,11 +7,18 @@
 // Widgets go by depth, then load order. A camera clears its viewport to its background when
 // `clear` is set, except a UI camera drawn after a main camera: it lays the UI over the world.
 // Cameras of the role Other draw nothing.
+//
+// The world view's leading draws that stand still from frame to frame (the background and the
+// far layers) are drawn from one composed texture (Backdrop).
+// On the software renderer pictures are drawn from copies made at their drawn size (see
+// SizedCopies); a GPU renderer stretches them itself.
 
 #include <SDL2/SDL.h>
 
+#include <memory>
 #include <vector>
 
+#include "platform/sdl/backdrop.h"
 #include "platform/sdl/batch.h"
 #include "platform/sdl/overlay.h"
 #include "platform/sdl/text_cache.h"
@@ -42,19 +49,27 @@ class Renderer {
         int drawCalls = 0;
         int sprites = 0;
         int widgets = 0;
+        int composed = 0;  // world draws that came from the composed backdrop
     };
+    // The copies pictures are drawn from (software renderer), else null.
+    const SizedCopies* copies() const { return copies_.get(); }
     // Figures of the frame since the last endFrame.
     const Stats& stats() const { return stats_; }
 
   private:
-    void drawWorld(Engine& e, const Camera& cam, int screenH);
+    void drawWorld(Engine& e, const Camera& cam, int screenH, bool fill);
+    void drawQuads(size_t from, size_t to);
     void drawWidgets(Engine& e, const Camera& cam);
     void clip(const Rect* px);
 
     SDL_Renderer* sdl_;
     TextureStore& store_;
     TextCache& text_;
+    std::unique_ptr<SizedCopies> copies_;  // software renderer only
+    int screenW_ = 0, screenH_ = 0;
     Batch batch_;
+    Backdrop backdrop_;
+    std::vector<WorldQuad> quads_;  // the world view's draws this frame
     Overlay overlay_;
     Stats stats_, frame_;
 };

@@ -50,12 +50,14 @@ uint32_t packed(Rgba p) {
     return uint32_t(p.a) << 24 | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | uint32_t(p.b);
 }
 
-// The padding around a picture repeats its edge (or wraps round, for pictures that tile), so
-// filtering at its border never picks up a neighbour.
+// The padding around a picture repeats its edge, so filtering at its border never picks up a
+// neighbour. A picture drawn repeated side by side wraps round left and right instead, so its
+// copies join without a seam; up and down it still repeats its edge (nothing is repeated that
+// way, and its bottom row must not bleed into its top edge: a dark line across the sky).
 void copyPadded(uint8_t* pixels, int pitch, const Image& img, int x0, int y0, int pad, bool wrap) {
     const int w = img.width, h = img.height;
     for (int y = -pad; y < h + pad; ++y) {
-        int sy = wrap ? (y + h) % h : std::clamp(y, 0, h - 1);
+        int sy = std::clamp(y, 0, h - 1);
         const Rgba* src = &img.pixels[size_t(sy) * size_t(w)];
         auto* dst = reinterpret_cast<uint32_t*>(pixels + ptrdiff_t(y0 + y) * pitch) + x0;
         for (int x = 0; x < w; ++x)
@@ -93,6 +95,19 @@ struct Upload {
     }
 };
 
+// A page goes up straight from the copy kept in memory: no staging buffer to fill first.
+SDL_Texture* uploadPage(SDL_Renderer* r, const uint32_t* pixels, int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t || SDL_UpdateTexture(t, nullptr, pixels, w * 4) != 0) {
+        log::error("renderer: cannot make a ", w, "x", h, " texture: ", SDL_GetError());
+        if (t) SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
 SDL_Texture* upload(SDL_Renderer* r, const Image& img, SDL_ScaleMode scale) {
     Upload u(r, img.width, img.height);
     if (!u.texture) return nullptr;
@@ -113,49 +128,78 @@ std::string key(std::string_view atlas, std::string_view name) {
 }
 }  // namespace
 
-TextureStore::TextureStore(SDL_Renderer* renderer, std::vector<PaintedArt> art, int pageSize)
-    : renderer_(renderer) {
-    if (pageSize <= 0) {
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer, &info);
-        int maxSide = std::min(info.max_texture_width > 0 ? info.max_texture_width : 1 << 14,
-                               info.max_texture_height > 0 ? info.max_texture_height : 1 << 14);
-        pageSize = std::min(2048, maxSide);
-    }
+int pageSizeFor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    int maxSide = std::min(info.max_texture_width > 0 ? info.max_texture_width : 1 << 14,
+                           info.max_texture_height > 0 ? info.max_texture_height : 1 << 14);
+    return std::min(kArtPageSize, maxSide);
+}
+
+ArtPages packArt(const std::vector<PaintedArt>& art, int pageSize) {
+    ArtPages out;
+    out.pageSize = pageSize;
     std::vector<std::pair<int, int>> sizes;
     for (auto& a : art)
         sizes.push_back({a.image.width, a.image.height});
-    PackedPages packed = packShelves(sizes, pageSize, kPadding);
-
-    for (size_t page = 0; page < packed.pageSizes.size(); ++page) {
-        Upload u(renderer, packed.pageSizes[page].first, packed.pageSizes[page].second);
-        if (u.pixels)
-            for (size_t i = 0; i < art.size(); ++i)
-                if (packed.at[i].page == int(page))
-                    copyPadded(u.pixels, u.pitch, art[i].image, packed.at[i].x, packed.at[i].y,
-                               kPadding, art[i].entry->tiles);
-        pages_.push_back(u.finish(SDL_ScaleModeLinear));
+    out.packed = packShelves(sizes, pageSize, TextureStore::kPadding);
+    for (size_t page = 0; page < out.packed.pageSizes.size(); ++page) {
+        auto [pw, ph] = out.packed.pageSizes[page];
+        auto& pixels = out.pixels.emplace_back(size_t(pw) * size_t(ph), 0u);
+        auto* bytes = reinterpret_cast<uint8_t*>(pixels.data());
+        for (size_t i = 0; i < art.size(); ++i)
+            if (out.packed.at[i].page == int(page))
+                copyPadded(bytes, pw * 4, art[i].image, out.packed.at[i].x, out.packed.at[i].y,
+                           TextureStore::kPadding, art[i].entry->tiles);
     }
+    for (auto& a : art)
+        out.pictures.push_back({a.entry, a.image.width, a.image.height});
+    return out;
+}
 
-    for (size_t i = 0; i < art.size(); ++i) {
-        const PackedRect& p = packed.at[i];
-        auto [pw, ph] = packed.pageSizes[size_t(p.page)];
-        const Image& img = art[i].image;
+TextureStore::TextureStore(SDL_Renderer* renderer, const std::vector<PaintedArt>& art, int pageSize)
+    : TextureStore(renderer, packArt(art, pageSize > 0 ? pageSize : pageSizeFor(renderer))) {}
+
+TextureStore::TextureStore(SDL_Renderer* renderer, ArtPages art) : renderer_(renderer) {
+    pagePixels_ = std::move(art.pixels);
+    for (size_t page = 0; page < pagePixels_.size(); ++page) {
+        auto [pw, ph] = art.packed.pageSizes[page];
+        pages_.push_back(uploadPage(renderer, pagePixels_[page].data(), pw, ph));
+    }
+    for (size_t i = 0; i < art.pictures.size(); ++i) {
+        const PackedRect& p = art.packed.at[i];
+        auto [pw, ph] = art.packed.pageSizes[size_t(p.page)];
+        const auto& pic = art.pictures[i];
         Region r{pages_[size_t(p.page)],
                  float(p.x) / float(pw),
                  float(p.y) / float(ph),
-                 float(p.x + img.width) / float(pw),
-                 float(p.y + img.height) / float(ph),
-                 img.width,
-                 img.height};
-        regions_[key(art[i].entry->atlas, art[i].entry->name)] = r;
+                 float(p.x + pic.width) / float(pw),
+                 float(p.y + pic.height) / float(ph),
+                 pic.width,
+                 pic.height};
+        r.pixels = pagePixels_[size_t(p.page)].data() + size_t(p.y) * size_t(pw) + size_t(p.x);
+        r.pitch = pw;
+        regions_[key(pic.entry->atlas, pic.entry->name)] = r;
     }
     // The placeholder keeps its squares sharp at any size.
-    Image check = checker();
-    if (SDL_Texture* t = upload(renderer, check, SDL_ScaleModeNearest)) {
-        loose_.push_back(t);
-        placeholder_ = {t, 0, 0, 1, 1, check.width, check.height, true};
-    }
+    placeholder_ = loose(checker());
+    placeholder_.placeholder = true;
+}
+
+Region TextureStore::loose(const Image& image) {
+    SDL_Texture* t = upload(renderer_, image, SDL_ScaleModeNearest);
+    if (!t) return {};
+    loose_.push_back(t);
+    const int pw = image.width + 2 * kPadding, ph = image.height + 2 * kPadding;
+    auto& pixels = *loosePixels_.emplace_back(
+        std::make_unique<std::vector<uint32_t>>(size_t(pw) * size_t(ph), 0u));
+    copyPadded(reinterpret_cast<uint8_t*>(pixels.data()), pw * 4, image, kPadding, kPadding,
+               kPadding, false);
+    Region r{t, 0, 0, 1, 1, image.width, image.height};
+    r.pixels = pixels.data() + size_t(kPadding) * size_t(pw) + kPadding;
+    r.pitch = pw;
+    r.sharp = true;
+    return r;
 }
 
 TextureStore::~TextureStore() {
@@ -190,10 +234,8 @@ const Region& TextureStore::sprite(std::string_view atlas, std::string_view name
 }
 
 void TextureStore::add(const std::string& name, const Image& image) {
-    SDL_Texture* t = upload(renderer_, image, SDL_ScaleModeNearest);
-    if (!t) return;
-    loose_.push_back(t);
-    regions_[key("", name)] = {t, 0, 0, 1, 1, image.width, image.height};
+    Region r = loose(image);
+    if (r.texture) regions_[key("", name)] = r;
 }
 
 }  // namespace engine::sdl

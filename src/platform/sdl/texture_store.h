@@ -23,14 +23,49 @@ struct Region {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     int width = 0, height = 0;  // pixels of the picture itself
     bool placeholder = false;
+    // The picture's top-left pixel in a copy kept in memory (ARGB, `pitch` pixels a row, with
+    // the store's padding around it), for drawing from copies made at the drawn size. Null for
+    // textures that have no such copy (text).
+    const uint32_t* pixels = nullptr;
+    int pitch = 0;
+    bool sharp = false;  // sampled nearest, never filtered (the placeholder, run-time pictures)
 };
+
+// Packs rectangles into pages with shelves (tallest first). Returns per item the page index and
+// the position; items larger than a page get a page of their own size.
+struct PackedRect {
+    int page = 0, x = 0, y = 0;
+};
+struct PackedPages {
+    std::vector<PackedRect> at;
+    std::vector<std::pair<int, int>> pageSizes;
+};
+PackedPages packShelves(const std::vector<std::pair<int, int>>& sizes, int pageSize, int padding);
+
+// The art packed into pages in memory, ready to upload; made on any thread.
+struct ArtPages {
+    struct Picture {
+        const ArtEntry* entry;
+        int width, height;
+    };
+    int pageSize = 0;
+    PackedPages packed;
+    std::vector<std::vector<uint32_t>> pixels;  // per page, ARGB
+    std::vector<Picture> pictures;              // in the order of packed.at
+};
+constexpr int kArtPageSize = 2048;
+ArtPages packArt(const std::vector<PaintedArt>& art, int pageSize = kArtPageSize);
+// The page size for this renderer: kArtPageSize unless it allows less.
+int pageSizeFor(SDL_Renderer* renderer);
 
 class TextureStore {
   public:
     static constexpr int kPadding = 2;
 
     // Packs and uploads the art. pageSize 0: as large as the renderer allows, at most 2048.
-    TextureStore(SDL_Renderer* renderer, std::vector<PaintedArt> art, int pageSize = 0);
+    TextureStore(SDL_Renderer* renderer, const std::vector<PaintedArt>& art, int pageSize = 0);
+    // Uploads art packed beforehand.
+    TextureStore(SDL_Renderer* renderer, ArtPages art);
     ~TextureStore();
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
@@ -49,23 +84,15 @@ class TextureStore {
 
   private:
     const Region& missing(std::string key);
+    Region loose(const Image& image);
     SDL_Renderer* renderer_;
     std::vector<SDL_Texture*> pages_;
+    std::vector<std::vector<uint32_t>> pagePixels_;                    // what each page holds, ARGB
+    std::vector<std::unique_ptr<std::vector<uint32_t>>> loosePixels_;  // padded, as pages
     std::vector<SDL_Texture*> loose_;
     std::map<std::string, Region, std::less<>> regions_;  // key: atlas + '/' + name
     Region placeholder_;
     std::set<std::string, std::less<>> warned_;
 };
-
-// Packs rectangles into pages with shelves (tallest first). Returns per item the page index and
-// the position; items larger than a page get a page of their own size.
-struct PackedRect {
-    int page = 0, x = 0, y = 0;
-};
-struct PackedPages {
-    std::vector<PackedRect> at;
-    std::vector<std::pair<int, int>> pageSizes;
-};
-PackedPages packShelves(const std::vector<std::pair<int, int>>& sizes, int pageSize, int padding);
 
 }  // namespace engine::sdl

@@ -1,0 +1,68 @@
+// The ad engine's banner: shown by the network in use (network 3, or the host's own banner),
+// and moved on to the next network of the list, round and round, when network 3's banner does
+// not load.
+
+#include "ads/AdEngine.h"
+#include "ads/AdsManager.h"
+#include "platform/core/engine.h"
+#include "platform/host/host_bridge.h"
+
+namespace {
+constexpr int kNet3 = 3, kHost = 5;
+constexpr int kTop = 1, kBottom = 0;
+}  // namespace
+
+void AdEngine::UnHideAds() {
+    step("UnHideAds", [this] {
+        if (bannerPriority.empty()) return;
+        if (bannerId == kNet3 && AdsManager::instance)
+            AdsManager::instance->ShowBanner(BannerPos::Bottom_Center);
+        else if (bannerId == kHost && !nativeAdBlank)
+            showNativeBanner(false);
+    });
+}
+
+void AdEngine::UnHideAds(bool Top) {
+    step("UnHideAds", [this, Top] {
+        if (bannerPriority.empty()) return;
+        // Network 3 goes to the top whatever Top says; only the host's banner follows it.
+        if (bannerId == kNet3 && AdsManager::instance)
+            AdsManager::instance->ShowBanner(BannerPos::Top_Center);
+        else if (bannerId == kHost && !nativeAdBlank)
+            showNativeBanner(Top);
+    });
+}
+
+void AdEngine::HideAds() {
+    step("HideAds", [this] {
+        hideNativeBanner();
+        if (AdsManager::isInitializeAds && AdsManager::instance) AdsManager::instance->HideBanner();
+    });
+}
+
+void AdEngine::showNativeBanner(bool Top) {
+    engine::HostBridge host(engine());
+    host.setAdLayout(Top ? kTop : kBottom, 0);
+    host.hideAds(false);
+}
+
+void AdEngine::hideNativeBanner() {
+    engine::HostBridge(engine()).hideAds(true);
+}
+
+void AdEngine::Banner_load_failed() {
+    step("Banner_load_failed", [this] {
+        bannerId = change_bannerPriority();
+        if (bannerId == kNet3) initializeNetwork3();
+    });
+}
+
+int AdEngine::change_bannerPriority() {
+    if (bannerPriority.empty()) return bannerId;  // nothing to move to
+    if (bannerPriorityIndex < int(bannerPriority.size()) - 1)
+        ++bannerPriorityIndex;
+    else
+        bannerPriorityIndex = 0;
+    bannerId = bannerPriority[size_t(bannerPriorityIndex)];
+    return bannerId;
+}

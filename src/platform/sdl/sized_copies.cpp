@@ -1,0 +1,188 @@
+#include "platform/sdl/sized_copies.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace engine::sdl {
+
+namespace {
+uint32_t packedTint(SDL_Color c) {
+    return uint32_t(c.a) << 24 | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
+}
+
+// The same products SDL's modulated blits take, done once per copy instead of per frame.
+void applyTint(std::vector<uint32_t>& argb, SDL_Color c) {
+    if (packedTint(c) == 0xffffffffu) return;
+    for (uint32_t& p : argb) {
+        uint32_t a = (p >> 24) * c.a / 255, r = ((p >> 16) & 0xff) * c.r / 255,
+                 g = ((p >> 8) & 0xff) * c.g / 255, b = (p & 0xff) * c.b / 255;
+        p = a << 24 | r << 16 | g << 8 | b;
+    }
+}
+
+bool opaque(const std::vector<uint32_t>& argb) {
+    return std::all_of(argb.begin(), argb.end(), [](uint32_t p) { return (p >> 24) == 0xff; });
+}
+
+// A turned picture is copied at its turn rounded to kTurnSteps a circle and its sides to half
+// pixels: a sprite that sways (the rain) keeps using a few copies instead of making one every
+// frame. Half a degree moves the far corner of a 200-pixel picture by under a pixel.
+constexpr int kTurnSteps = 720;
+constexpr float kStep = 2 * kPi / float(kTurnSteps);
+
+int steps(float angle) {
+    int s = int(std::lround(angle / kStep)) % kTurnSteps;
+    return s < 0 ? s + kTurnSteps : s;
+}
+
+Vec2 side(int halfPixels, int turn) {
+    float len = float(halfPixels) / 2, t = float(turn) * kStep;
+    return {len * std::cos(t), len * std::sin(t)};
+}
+
+// Bilinear sample (nearest for a sharp one) of a picture in its page at texel coordinates (x, y),
+// centres at .5; the padding around the picture keeps the edge texels' neighbours in range.
+uint32_t sample(const Region& r, float x, float y) {
+    if (r.sharp) {
+        int sx = std::clamp(int(x), 0, r.width - 1), sy = std::clamp(int(y), 0, r.height - 1);
+        return r.pixels[ptrdiff_t(sy) * r.pitch + sx];
+    }
+    x = std::clamp(x - 0.5f, -0.5f, float(r.width) - 0.5f);
+    y = std::clamp(y - 0.5f, -0.5f, float(r.height) - 0.5f);
+    int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    float fx = x - float(x0), fy = y - float(y0);
+    const uint32_t* row0 = r.pixels + ptrdiff_t(y0) * r.pitch;
+    const uint32_t* row1 = row0 + r.pitch;
+    uint32_t p[4] = {row0[x0], row0[x0 + 1], row1[x0], row1[x0 + 1]};
+    float w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        float v = 0;
+        for (int i = 0; i < 4; ++i)
+            v += w[i] * float((p[i] >> shift) & 0xff);
+        out |= uint32_t(std::clamp(int(v + 0.5f), 0, 255)) << shift;
+    }
+    return out;
+}
+}  // namespace
+
+SizedCopies::~SizedCopies() {
+    clear();
+}
+
+void SizedCopies::drop(std::map<Key, Entry>::iterator it) {
+    pixels_ -= int64_t(it->second.copy.width) * it->second.copy.height;
+    if (it->second.copy.texture) SDL_DestroyTexture(it->second.copy.texture);
+    copies_.erase(it);
+}
+
+void SizedCopies::clear() {
+    while (!copies_.empty())
+        drop(copies_.begin());
+}
+
+void SizedCopies::endFrame() {
+    ++frame_;
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        auto next = std::next(it);
+        if (frame_ - it->second.lastUsed > kKeepFrames) drop(it);
+        it = next;
+    }
+    while (pixels_ > kMaxPixels && !copies_.empty())
+        drop(std::min_element(copies_.begin(), copies_.end(), [](auto& a, auto& b) {
+            return a.second.lastUsed < b.second.lastUsed;
+        }));
+}
+
+const SizedCopy* SizedCopies::find(const Key& k) {
+    auto it = copies_.find(k);
+    if (it == copies_.end()) return nullptr;
+    it->second.lastUsed = frame_;
+    return &it->second.copy;
+}
+
+const SizedCopy* SizedCopies::keep(const Key& k, std::vector<uint32_t>& argb, SizedCopy copy,
+                                   SDL_Color tint) {
+    applyTint(argb, tint);
+    copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     copy.width, copy.height);
+    if (!copy.texture) {
+        log::error("renderer: cannot make a ", copy.width, "x", copy.height,
+                   " texture: ", SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(copy.texture, nullptr, argb.data(), copy.width * 4);
+    // An opaque copy is a plain copy, with no blend at all.
+    SDL_SetTextureBlendMode(copy.texture, opaque(argb) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    pixels_ += int64_t(copy.width) * copy.height;
+    auto& e = copies_[k];
+    e = {copy, frame_};
+    return &e.copy;
+}
+
+const SizedCopy* SizedCopies::upright(const Region& r, int w, int h, bool flipX, bool flipY,
+                                      SDL_Color tint) {
+    if (!r.pixels || w <= 0 || h <= 0) return nullptr;
+    Key k{r.pixels, w, h, 0, 0, 0, 0, flipX, flipY, packedTint(tint)};
+    if (auto* c = find(k)) return c;
+    std::vector<uint32_t> argb(size_t(w) * size_t(h));
+    // SDL's own linear stretch, so that a copy looks as the renderer's stretched draw did.
+    SDL_Surface* src =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(r.pixels), r.width, r.height, 32,
+                                           r.pitch * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst =
+        SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = src && dst;
+    if (ok && (w != r.width || h != r.height))
+        ok = (r.sharp ? SDL_SoftStretch(src, nullptr, dst, nullptr)
+                      : SDL_SoftStretchLinear(src, nullptr, dst, nullptr)) == 0;
+    else if (ok)
+        for (int y = 0; y < h; ++y)
+            std::copy_n(r.pixels + ptrdiff_t(y) * r.pitch, w, argb.data() + ptrdiff_t(y) * w);
+    if (src) SDL_FreeSurface(src);
+    if (dst) SDL_FreeSurface(dst);
+    if (!ok) return nullptr;
+    if (flipX)
+        for (int y = 0; y < h; ++y)
+            std::reverse(argb.begin() + ptrdiff_t(y) * w, argb.begin() + ptrdiff_t(y + 1) * w);
+    if (flipY)
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(argb.begin() + ptrdiff_t(y) * w, argb.begin() + ptrdiff_t(y + 1) * w,
+                             argb.begin() + ptrdiff_t(h - 1 - y) * w);
+    return keep(k, argb, {nullptr, w, h, 0, 0}, tint);
+}
+
+const SizedCopy* SizedCopies::turned(const Region& r, Vec2 a, Vec2 b, SDL_Color tint) {
+    if (!r.pixels) return nullptr;
+    const int la = int(std::lround(std::hypot(a.x, a.y) * 2)),
+              lb = int(std::lround(std::hypot(b.x, b.y) * 2));
+    const int ta = steps(std::atan2(a.y, a.x)), tb = steps(std::atan2(b.y, b.x));
+    Key k{r.pixels, 0, 0, la, ta, lb, tb, false, false, packedTint(tint)};
+    if (auto* c = find(k)) return c;
+    a = side(la, ta), b = side(lb, tb);
+    const float det = a.x * b.y - a.y * b.x;
+    if (std::fabs(det) < 1e-3f) return nullptr;
+    const float xs[] = {0, a.x, b.x, a.x + b.x}, ys[] = {0, a.y, b.y, a.y + b.y};
+    const int x0 = int(std::floor(*std::min_element(xs, xs + 4))),
+              x1 = int(std::ceil(*std::max_element(xs, xs + 4))),
+              y0 = int(std::floor(*std::min_element(ys, ys + 4))),
+              y1 = int(std::ceil(*std::max_element(ys, ys + 4)));
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0 || int64_t(w) * h > kMaxPixels / 4) return nullptr;
+    std::vector<uint32_t> argb(size_t(w) * size_t(h), 0u);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // The pixel's centre in the picture's own coordinates: s along a, t along b.
+            float px = float(x0 + x) + 0.5f, py = float(y0 + y) + 0.5f;
+            float s = (px * b.y - py * b.x) / det, t = (a.x * py - a.y * px) / det;
+            if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
+            argb[size_t(y) * size_t(w) + size_t(x)] =
+                sample(r, s * float(r.width), (1 - t) * float(r.height));
+        }
+    return keep(k, argb, {nullptr, w, h, x0, y0}, tint);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,73 @@
+#pragma once
+// Pictures copied at the size (and turn) they are drawn in pixels, with their tint baked in, for
+// the software renderer: a sprite is then one plain 1:1 copy instead of a stretch into a
+// temporary surface, a per-pixel tint and a blend every frame. A copy is filtered once, when it
+// is first drawn at that size; copies not drawn for a while are let go, and a new screen size
+// drops them all.
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <map>
+
+#include "platform/core/math.h"
+#include "platform/sdl/texture_store.h"
+
+namespace engine::sdl {
+
+struct SizedCopy {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    // Where the copy's top-left pixel goes from the picture's bottom-left corner (turned copies).
+    int offsetX = 0, offsetY = 0;
+};
+
+class SizedCopies {
+  public:
+    // Long enough for a swaying sprite to come back to the turns it had.
+    static constexpr int kKeepFrames = 600;
+    // Beyond this many pixels in copies (64 MB) the oldest go first, whatever their age.
+    static constexpr int64_t kMaxPixels = int64_t(16) << 20;
+
+    explicit SizedCopies(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~SizedCopies();
+    SizedCopies(const SizedCopies&) = delete;
+    SizedCopies& operator=(const SizedCopies&) = delete;
+
+    // The picture of r (which must have pixels) scaled to width x height, mirrored as asked.
+    const SizedCopy* upright(const Region& r, int width, int height, bool flipX, bool flipY,
+                             SDL_Color tint);
+    // The picture drawn on the parallelogram with sides a (along its width) and b (towards its
+    // top), in target pixels with y down, from its bottom-left corner.
+    const SizedCopy* turned(const Region& r, Vec2 a, Vec2 b, SDL_Color tint);
+
+    // Lets go of the copies not drawn for kKeepFrames frames.
+    void endFrame();
+    void clear();
+    size_t size() const { return copies_.size(); }
+    int64_t pixels() const { return pixels_; }
+
+  private:
+    struct Key {
+        const uint32_t* picture;
+        int width, height;   // upright: the copy's size; turned: 0
+        int la, ta, lb, tb;  // turned: the sides' lengths and turns, rounded; upright: 0
+        bool flipX, flipY;
+        uint32_t tint;
+        auto operator<=>(const Key&) const = default;
+    };
+    struct Entry {
+        SizedCopy copy;
+        int64_t lastUsed = 0;
+    };
+    const SizedCopy* find(const Key& k);
+    const SizedCopy* keep(const Key& k, std::vector<uint32_t>& argb, SizedCopy copy,
+                          SDL_Color tint);
+    void drop(std::map<Key, Entry>::iterator it);
+
+    SDL_Renderer* renderer_;
+    std::map<Key, Entry> copies_;
+    int64_t frame_ = 0, pixels_ = 0;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,41 @@
+#!/bin/sh
+# game_submits.sh PLIMBO PLIMBO_SERVER SCRIPT CONFIG
+# The real game, headless, submits a new best from a world's panel to a real plimbo-server;
+# the next getscore.aspx answer for that device holds the record with its own uid.
+set -u
+plimbo=$1 server=$2 script=$3 config=$4
+dir=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null && wait "$pid"
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+fail() { echo "$*"; echo "--- server:"; cat "$dir/server.err"; exit 1; }
+
+"$server" --listen 127.0.0.1:0 --db "sqlite:$dir/server.sqlite" --config "$config" \
+  >"$dir/access.log" 2>"$dir/server.err" &
+pid=$!
+port=
+for _ in $(seq 1 300); do
+  port=$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$dir/server.err")
+  [ -n "$port" ] && break
+  sleep 0.02
+done
+[ -n "$port" ] || fail "plimbo-server did not start"
+
+mkdir "$dir/game"
+"$plimbo" --headless --data-dir "$dir/game" --script "$script" \
+  --server "http://127.0.0.1:$port/" >/dev/null 2>"$dir/game.err" ||
+  fail "the game's script failed: $(cat "$dir/game.err")"
+
+uid=$(cat "$dir/game/device-id")
+answer=$(curl -sS --data-urlencode "gameid=1048" --data-urlencode "uid=$uid" \
+  "http://127.0.0.1:$port/getscore.aspx") || fail "getscore.aspx did not answer"
+# score (at least the 1234 coins the run started with), name, star, icon, own uid, no
+# country, the date the game sent.
+echo "$answer" | grep -Eq "^12[3-9][0-9]##Zoë E2E##3##6##$uid## ## ##12/25/2026 10:0[0-9]:[0-9]{2}\$" ||
+  fail "the record is not in the board: $answer"
+grep -q " savescore.aspx 200 " "$dir/access.log" || fail "no savescore.aspx line in the access log"
+grep -q "$uid" "$dir/access.log" && fail "the access log holds the raw uid"
+exit 0
