@@ -37,11 +37,11 @@ FUZZ_TARGETS ?=
 
 all: build
 
-# $(call install-missing,PACKAGES): only the packages that are missing are installed; a machine
-# that has them all is not touched (no apt-get update either).
-define install-missing
+# Only the packages that are missing are installed; a machine that has them all
+# is not touched (no apt-get update either).
+deps:
 	@missing=""; \
-	for p in $(1); do \
+	for p in $(PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -49,16 +49,11 @@ define install-missing
 	  $(SUDO) apt-get update && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
 	fi
-endef
-
-deps:
-	$(call install-missing,$(PACKAGES))
 
 # make test builds with warnings as errors (WERROR=ON); other targets keep what the build
 # directory has.
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(SANITIZE_FLAGS) \
-	  $(if $(WERROR),-DPLIMBO_WERROR=$(WERROR)) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(if $(WERROR),-DPLIMBO_WERROR=$(WERROR)) $(SANITIZE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -80,7 +75,15 @@ bench: build
 	  [ -x "$$b" ] || continue; echo "== $$(basename $$b)"; "$$b" $(BENCH_ARGS); done
 
 fuzz-deps: deps
-	$(call install-missing,$(FUZZ_PACKAGES))
+	@missing=""; \
+	for p in $(FUZZ_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing Debian packages:$$missing"; \
+	  $(SUDO) apt-get update && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	fi
 
 # Builds the fuzz targets of tests/fuzz with clang and libFuzzer, then runs each for
 # FUZZ_SECONDS, FUZZ_JOBS at a time.

@@ -1,5 +1,5 @@
-// Setting a static by name from outside (the script driver): a value of another type is refused,
-// and a hostile one (deep, huge) with a short message instead of a crash.
+// Setting a static by name from outside (the script driver): a value must fit the static's type
+// exactly, and a hostile one (deep, huge) is refused with a short message instead of a crash.
 #include "platform/core/statics.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ class StaticValue : public ::testing::TestWithParam<SetCase> {
     }
 };
 
-TEST_P(StaticValue, HasItsTypeOrIsRefused) {
+TEST_P(StaticValue, FitsItsTypeOrIsRefused) {
     const SetCase& c = GetParam();
     auto& s = Statics::instance();
     auto value = nlohmann::json::parse(c.value);
@@ -52,13 +52,16 @@ TEST_P(StaticValue, HasItsTypeOrIsRefused) {
     EXPECT_EQ(s.get(c.name), before) << "a refused value changes nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, StaticValue,
-                         ::testing::Values(SetCase{"test.anInt", "12", true},
-                                           SetCase{"test.anInt", "\"12\"", false},
-                                           SetCase{"test.aBool", "true", true},
-                                           SetCase{"test.aBool", "1", false},
-                                           SetCase{"test.someInts", "[1, 0, 1]", true},
-                                           SetCase{"test.someInts", "[[1]]", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, StaticValue,
+    ::testing::Values(SetCase{"test.anInt", "12", true}, SetCase{"test.anInt", "-2147483648", true},
+                      SetCase{"test.anInt", "4294967307", false},
+                      SetCase{"test.anInt", "-2147483649", false},
+                      SetCase{"test.anInt", "12.5", false}, SetCase{"test.anInt", "\"12\"", false},
+                      SetCase{"test.aBool", "true", true}, SetCase{"test.aBool", "1", false},
+                      SetCase{"test.someInts", "[1, 0, 1]", true},
+                      SetCase{"test.someInts", "[1, 4294967296]", false},
+                      SetCase{"test.someInts", "[[1]]", false}));
 
 TEST(StaticValue, AValueNestedWithoutEndIsRefusedWithAShortMessage) {
     Statics::instance().add("test.someInts", &someInts);

@@ -35,6 +35,7 @@ std::string escaped(const std::string& s) {
 }
 
 TEST_F(NetTest, RedirectsStayOnTheHostAndNeverSendAFormTwice) {
+    // /redirect?code=N&to=URL answers N with Location URL; /loop redirects to itself.
     auto redirect = [](const Request& r) {
         return Reply{.status = std::stoi(r.param("code")),
                      .body = "",
@@ -52,12 +53,11 @@ TEST_F(NetTest, RedirectsStayOnTheHostAndNeverSendAFormTwice) {
         SCOPED_TRACE(c.what);
         const size_t seenBefore = server.received().size();
         std::string self = "/redirect?code=" + std::to_string(c.code) + "&to=";
-        std::string to = c.to == Target::SameHello     ? server.url("/hello")
-                         : c.to == Target::SameForm    ? server.url("/form")
-                         : c.to == Target::OtherServer ? other.url("/form")
-                         : c.to == Target::SameServerByName
-                             ? "http://localhost:" + std::to_string(server.port()) + "/hello"
-                             : "";
+        std::string to = c.to == Target::SameHello          ? server.url("/hello")
+                         : c.to == Target::SameForm         ? server.url("/form")
+                         : c.to == Target::OtherServer      ? other.url("/form")
+                         : c.to == Target::SameServerByName ? server.urlByName("/hello")
+                                                            : "";
         std::string url =
             c.to == Target::Itself ? server.url("/loop") : server.url(self + escaped(to));
         auto req =

@@ -39,7 +39,7 @@ struct HttpServer::Impl {
         }
         Reply reply = route ? route(r) : Reply{404, "no route for " + req.method + " " + req.path};
         res.status = reply.status;
-        for (auto& [name, value] : reply.headers)
+        for (const auto& [name, value] : reply.headers)
             res.set_header(name, value);
         res.set_content(reply.body, reply.contentType.c_str());
     }
@@ -90,6 +90,10 @@ std::string HttpServer::url(const std::string& path) const {
 
 std::string HttpServer::base() const {
     return url("/");
+}
+
+std::string HttpServer::urlByName(const std::string& path) const {
+    return "http://localhost:" + std::to_string(impl_->port) + path;
 }
 
 std::vector<Request> HttpServer::received() const {

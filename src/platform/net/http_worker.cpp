@@ -90,6 +90,11 @@ struct HttpWorker::Transfer {
     bool tooBig = false;
     size_t maxBytes = 0;
     char errbuf[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;  // a body of its own type; freed after the easy handle
+
+    ~Transfer() {
+        if (headers) curl_slist_free_all(headers);
+    }
 
     static size_t onData(char* data, size_t size, size_t n, void* self) {
         auto* t = static_cast<Transfer*>(self);
@@ -225,8 +230,13 @@ void HttpWorker::begin(HttpJob& job, std::vector<Transfer*>& active) {
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    if (!job.contentType.empty()) {
+        t->headers = curl_slist_append(nullptr, "Expect:");
+        t->headers = curl_slist_append(t->headers, ("Content-Type: " + job.contentType).c_str());
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    }
     if (job.post) {
-        // curl sends Content-Type: application/x-www-form-urlencoded with these fields.
+        // Unless a type was given, curl sends Content-Type: application/x-www-form-urlencoded.
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.c_str());
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t->body.size()));
     }
@@ -249,10 +259,10 @@ void HttpWorker::finish(Transfer* t, CURLcode code, std::vector<Transfer*>& acti
     char* location = nullptr;
     curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location);
     if (code == CURLE_OK && location && isRedirect(out.status)) {
-        HttpJob from{t->id, t->url, t->post, {}, t->redirects};
+        HttpJob from{t->id, t->url, t->post, {}, {}, t->redirects};
         std::string refused = refusedRedirect(from, out.status, location);
         if (refused.empty()) {
-            HttpJob next{t->id, location, false, {}, t->redirects + 1};
+            HttpJob next{t->id, location, false, {}, {}, t->redirects + 1};
             curl_multi_remove_handle(multi_, t->easy);
             curl_easy_cleanup(t->easy);
             begin(next, active);

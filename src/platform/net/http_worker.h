@@ -18,8 +18,9 @@ struct HttpJob {
     uint64_t id = 0;
     std::string url;
     bool post = false;
-    std::string body;   // form-encoded, for a post
-    int redirects = 0;  // followed so far to get here
+    std::string body;         // form-encoded, for a post
+    std::string contentType;  // of the body; empty: form-encoded
+    int redirects = 0;        // followed so far to get here
 };
 
 struct HttpOutcome {
