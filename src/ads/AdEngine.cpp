@@ -225,4 +225,6 @@ void AdEngine::handleProbe(bool ok, const std::string& text) {
     auto* config = engine().service<engine::Configuration>();
     const std::string marker = config ? config->get("url.developerPage") : "";
     nativeAdBlank = ok && !marker.empty() && text == marker;
+    // The banner list may have come first and put the host's banner up already.
+    if (nativeAdBlank && bannerId == 5) step("TestUrl", [this] { hideNativeBanner(); });
 }

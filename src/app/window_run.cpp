@@ -202,7 +202,7 @@ int runWindowed(const Options& options) {
         game.step(fe->frameTime());
         fe->render(e);
         fe->runGui(e, game.gui());
-        if (ads) adView.draw(fe->overlay(), *ads, e.screen().width, e.screen().height);
+        if (ads) adView.draw(fe->overlay(), *ads, e);
         if (auto* host = e.service<engine::DesktopActivity>()) drawHost(*fe, e, *host);
         ++frames;
         bool last = o.frames && frames >= *o.frames;
