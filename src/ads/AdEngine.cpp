@@ -147,6 +147,7 @@ bool AdEngine::handleConfiguration(std::string_view format, bool ok, const std::
     if (format == "banner") {
         if (ok) ads::parseIds(text, bannerPriority);
         step("WaitForRequestBanner", [this] { initBanner(); });
+        bannerStepDone();
     } else if (format == "inter") {
         if (ok) ads::parseInterstitial(text, fulladType, fulladPriority);
         step("WaitForRequestIntertetial", [this] { initInterstitial(); });

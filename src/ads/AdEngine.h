@@ -89,6 +89,10 @@ class AdEngine : public engine::Behaviour {
     void hideNativeBanner();
     void Banner_load_failed();
     int change_bannerPriority();
+    // What the last UnHideAds lacked has come (the banner list, network 3's start, its loaded
+    // banner): the banner still wanted is asked for again, so a menu that asked too early still
+    // gets it. HideAds ends the wish.
+    void bannerStepDone();
 
     // A configuration answer as the server's text arrives (ok false: the transfer failed) for
     // "banner", "inter" or "reward". False for another format name.
@@ -114,6 +118,11 @@ class AdEngine : public engine::Behaviour {
     // removeExtraVideoId), network 3 set up when named, the entry at the index in use.
     void initFullscreen(std::vector<int>& list, std::span<const int> supported, int index, int& id);
     void removeExtraBanId();
+
+    void showBanner(bool top, bool Top);
+    enum class BannerWish { None, Bottom, Top };
+    BannerWish bannerWish_ = BannerWish::None;
+    bool wishTop_ = false;  // the host banner's side for UnHideAds(Top)
 
     void fullAd_Inter();
     void showIntertetialAd();

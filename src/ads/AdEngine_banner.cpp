@@ -13,27 +13,34 @@ constexpr int kTop = 1, kBottom = 0;
 }  // namespace
 
 void AdEngine::UnHideAds() {
-    step("UnHideAds", [this] {
-        if (bannerPriority.empty()) return;
-        if (bannerId == kNet3 && AdsManager::instance)
-            AdsManager::instance->ShowBanner(BannerPos::Bottom_Center);
-        else if (bannerId == kHost && !nativeAdBlank)
-            showNativeBanner(false);
-    });
+    bannerWish_ = BannerWish::Bottom;
+    step("UnHideAds", [this] { showBanner(false, false); });
 }
 
 void AdEngine::UnHideAds(bool Top) {
-    step("UnHideAds", [this, Top] {
-        if (bannerPriority.empty()) return;
-        // Network 3 goes to the top whatever Top says; only the host's banner follows it.
-        if (bannerId == kNet3 && AdsManager::instance)
-            AdsManager::instance->ShowBanner(BannerPos::Top_Center);
-        else if (bannerId == kHost && !nativeAdBlank)
-            showNativeBanner(Top);
-    });
+    bannerWish_ = BannerWish::Top;
+    wishTop_ = Top;
+    step("UnHideAds", [this, Top] { showBanner(true, Top); });
+}
+
+// Network 3 goes to the top for UnHideAds(Top) whatever Top says; only the host's banner
+// follows Top.
+void AdEngine::showBanner(bool top, bool Top) {
+    if (bannerPriority.empty()) return;
+    if (bannerId == kNet3 && AdsManager::instance)
+        AdsManager::instance->ShowBanner(top ? BannerPos::Top_Center : BannerPos::Bottom_Center);
+    else if (bannerId == kHost && !nativeAdBlank)
+        showNativeBanner(Top);
+}
+
+void AdEngine::bannerStepDone() {
+    if (bannerWish_ == BannerWish::None) return;
+    const bool top = bannerWish_ == BannerWish::Top;
+    step("UnHideAds", [this, top] { showBanner(top, top && wishTop_); });
 }
 
 void AdEngine::HideAds() {
+    bannerWish_ = BannerWish::None;
     step("HideAds", [this] {
         hideNativeBanner();
         if (AdsManager::isInitializeAds && AdsManager::instance) AdsManager::instance->HideBanner();
@@ -51,10 +58,14 @@ void AdEngine::hideNativeBanner() {
 }
 
 void AdEngine::Banner_load_failed() {
+    const int failed = bannerId;
     step("Banner_load_failed", [this] {
         bannerId = change_bannerPriority();
         if (bannerId == kNet3) initializeNetwork3();
     });
+    // Another network can show the wanted banner now; the same one again waits for the next
+    // UnHideAds, so a banner that never loads is not asked for frame after frame.
+    if (bannerId != failed) bannerStepDone();
 }
 
 int AdEngine::change_bannerPriority() {

@@ -67,7 +67,14 @@ void AdsManager::InitializeAds() {
 }
 
 void AdsManager::OnInitializationComplete() {
+    // Every repeat of the start-up reports; the banner waits only for the first.
+    const bool first = !isInitializeAds;
     isInitializeAds = true;
+    if (first && AdEngine::_instance) AdEngine::_instance->bannerStepDone();
+}
+
+void AdsManager::OnBannerLoaded() {
+    if (AdEngine::_instance) AdEngine::_instance->bannerStepDone();
 }
 
 void AdsManager::OnInitializationFailed(const std::string& message) {

@@ -45,7 +45,7 @@ class AdsManager : public engine::Behaviour {
     // The network's reports to the manager.
     void OnInitializationComplete();
     void OnInitializationFailed(const std::string& message);
-    void OnBannerLoaded() {}
+    void OnBannerLoaded();
     void OnBannerError(const std::string& message);
     void OnBannerClicked() {}
     void OnBannerShown() {}

@@ -27,7 +27,7 @@ void LoadingAd::onDestroy() {
 }
 
 engine::Routine LoadingAd::progress() {
-    float elapsed = 0;
+    double elapsed = 0;  // a double, so that 900 frames of 1/60 s make 15 s
     fillamount = 0;
     for (;;) {
         if (elapsed >= startTime) {
@@ -36,7 +36,7 @@ engine::Routine LoadingAd::progress() {
             co_return;
         }
         elapsed += engine().deltaTime();  // stands still while the time scale is 0
-        const float percent = elapsed * 100 / startTime;
+        const float percent = float(elapsed * 100 / startTime);
         fillamount = percent / 100;
         if (loading)
             if (auto* s = loading->get<engine::UISprite>()) s->fillAmount = fillamount;

@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -292,7 +293,10 @@ void Autoplayer::endOfFrame() {
     if (r != runner_ || e_.activeScene() != scene_) newRun(r);
     if (!r || !r->sprite_tap) return;  // not started yet
     watch(*r);
-    if (enabled_) drive(*r);
+    if (!enabled_) return;
+    const auto t0 = std::chrono::steady_clock::now();
+    drive(*r);
+    thinking_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void Autoplayer::watch(runner::RunnerCore& r) {
@@ -362,6 +366,7 @@ SimWorld Autoplayer::snapshot(runner::RunnerCore& r) const {
         if (inside) w.solids.push_back(std::move(s));
     }
     w.coins = near.triggerBoxes;
+    withExtents(w);
     return w;
 }
 
@@ -376,22 +381,38 @@ SimBody Autoplayer::bodyOf(runner::RunnerCore& r) const {
 }
 
 bool Autoplayer::following(const SimBody& b) {
-    if (waitUntil_ < 0 || frame_ >= waitUntil_) return false;
+    if (waitUntil_ < 0) return false;
     const size_t k = size_t(frame_ - waitFrom_);
     if (k == 0 || k > forecast_.size() || !asForetold(b, forecast_[k - 1])) {
         waitUntil_ = -1;
         return false;
     }
-    return true;
+    if (frame_ < waitUntil_) return true;
+    // The plan's jump is due, and the run went exactly as the plan was made for: it is
+    // checked against what is ahead now instead of searched for again.
+    waitUntil_ = -1;
+    dueNow_ = due_.action == Act::Swipe;
+    return false;
 }
 
-void Autoplayer::wait(const SimWorld& w, const SimBody& b, int pending, int frames) {
-    frames = std::min(frames, kFollowAtMost);
-    if (frames <= 1) return;
+void Autoplayer::wait(const SimWorld& w, const SimBody& b, int pending, Plan plan) {
+    if (plan.frames > kFollowAtMost) plan = {kFollowAtMost, Act::Look};
+    if (plan.frames <= 0 || (plan.frames == 1 && plan.action == Act::Look)) return;
     forecast_.clear();
     tryOut(w, b, settings_, pending, kNone, &forecast_);
     waitFrom_ = frame_;
-    waitUntil_ = frame_ + frames;
+    waitUntil_ = frame_ + plan.frames;
+    due_ = plan;
+}
+
+void Autoplayer::jumpNow(bool swipe) {
+    if (swipe) {
+        beginSwipe();
+        swipeEffect_ = frame_ + 2;
+    } else {
+        press();
+    }
+    jumps_.push_back(path_.empty() ? Vec2{} : path_.back());
 }
 
 void Autoplayer::drive(runner::RunnerCore& r) {
@@ -408,8 +429,8 @@ void Autoplayer::drive(runner::RunnerCore& r) {
     }
 
     const SimBody b = bodyOf(r);
+    dueNow_ = false;
     if (following(b)) return;
-    ++decisions_;
     SimSettings& s = settings_;
     // The coming frame is taken to be as long as this one (in a window they vary a little).
     s.dt = e_.deltaTime() > 0 ? e_.deltaTime() : float(engine::Time::kHeadlessFrame);
@@ -422,10 +443,15 @@ void Autoplayer::drive(runner::RunnerCore& r) {
     // A swipe under way jumps after the coming move.
     const int pending = swipeEffect_ && *swipeEffect_ == frame_ + 1 ? 1 : kNone;
     if (swipeEffect_ && *swipeEffect_ <= frame_) swipeEffect_.reset();
+    if (dueNow_ && pending == kNone && firstJumpSurvival(w, b, s, 2) >= due_.survive) {
+        jumpNow(true);
+        return;
+    }
+    ++decisions_;
     const Tried baseRun = tryOut(w, b, s, pending, kNone);
     const int base = baseRun.survived;
     if (base >= kHorizon) {
-        int next = kFollowAtMost;
+        Plan next{kFollowAtMost, Act::Look};
         if (pending == kNone && b.playerState == runner::RunnerCore::RUNNING && b.grounded() &&
             worthAJump(w, b, baseRun.gain))
             next = jumpFor(w, b, s, baseRun.gain);
@@ -439,15 +465,11 @@ void Autoplayer::drive(runner::RunnerCore& r) {
     if (canFirst) {
         std::vector<int> survival;
         // A jump has to come before the run without it fails.
-        for (int t = 0; t <= std::min(kLatestFirst, base - 1); ++t) {
-            int v = tryPlan(w, b, s, t, kNone);
-            for (int t2 = t + kSecondFrom; v < kHorizon && t2 <= t + kSecondTo; t2 += kSecondStride)
-                v = std::max(v, tryPlan(w, b, s, t, t2));
-            survival.push_back(v);
-        }
+        for (int t = 0; t <= std::min(kLatestFirst, base - 1); ++t)
+            survival.push_back(firstJumpSurvival(w, b, s, t));
         JumpWindow win = window(survival, 0);
         if (win.best <= base) return;
-        wait(w, b, pending, act(win));
+        wait(w, b, pending, act(win, win.best));
     } else if (canSecond) {
         const int from = pending == kNone ? 0 : 2;
         std::vector<int> survival;
@@ -456,32 +478,38 @@ void Autoplayer::drive(runner::RunnerCore& r) {
         JumpWindow win = window(survival, from);
         if (win.best <= base) return;
         if (win.centre() > 0) {
-            wait(w, b, pending, win.centre());
+            wait(w, b, pending, {win.centre(), Act::Look});
             return;
         }
-        press();
-        jumps_.push_back(path_.empty() ? Vec2{} : path_.back());
+        jumpNow(false);
     }
 }
 
-int Autoplayer::act(const JumpWindow& win) {
+int Autoplayer::firstJumpSurvival(const SimWorld& w, const SimBody& b, const SimSettings& s,
+                                  int t) {
+    int v = tryPlan(w, b, s, t, kNone);
+    for (int t2 = t + kSecondFrom; v < kHorizon && t2 <= t + kSecondTo; t2 += kSecondStride)
+        v = std::max(v, tryPlan(w, b, s, t, t2));
+    return v;
+}
+
+Autoplayer::Plan Autoplayer::act(const JumpWindow& win, int survive) {
     const int t = win.centre();
     if (t <= 2 && win.from <= 2 && win.to >= 2) {
-        beginSwipe();
-        swipeEffect_ = frame_ + 2;
-        jumps_.push_back(path_.empty() ? Vec2{} : path_.back());
-        return 0;
+        jumpNow(true);
+        return {0, Act::Look};
     }
     if (t <= 0) {
-        press();
-        jumps_.push_back(path_.empty() ? Vec2{} : path_.back());
-        return 0;
+        jumpNow(false);
+        return {0, Act::Look};
     }
     // The jump is due later: a swipe begins two frames before it takes effect.
-    return std::max(1, t - 2);
+    if (t > 2) return {t - 2, Act::Swipe, survive};
+    return {1, Act::Look};
 }
 
-int Autoplayer::jumpFor(const SimWorld& w, const SimBody& b, const SimSettings& s, int baseGain) {
+Autoplayer::Plan Autoplayer::jumpFor(const SimWorld& w, const SimBody& b, const SimSettings& s,
+                                     int baseGain) {
     // Only plans that stay as safe as running on; the best pick-up among them.
     std::vector<int> gain;
     for (int t = 0; t <= kLatestFirst; t += 1) {
@@ -494,8 +522,8 @@ int Autoplayer::jumpFor(const SimWorld& w, const SimBody& b, const SimSettings& 
         gain.push_back(best);
     }
     JumpWindow win = window(gain, 0);
-    if (win.best < baseGain + kGreedFrom) return kFollowAtMost;
-    return act(win);
+    if (win.best < baseGain + kGreedFrom) return {kFollowAtMost, Act::Look};
+    return act(win, kHorizon);
 }
 
 PlayResult playLevel(Game& game, double giveUpSeconds, const std::function<void()>& everyFrame) {

@@ -75,8 +75,10 @@ class Autoplayer {
     const std::vector<engine::Vec2>& path() const { return path_; }
     // Jumps made: the character's position at each.
     const std::vector<engine::Vec2>& jumps() const { return jumps_; }
-    // Frames in which it looked ahead and tried plans (the others followed a plan).
+    // Frames in which it looked ahead and tried plans (the others followed a plan), and the
+    // time it spent deciding, over its whole life.
     int64_t decisions() const { return decisions_; }
+    double thinkingSeconds() const { return thinking_; }
 
     // The look-ahead, for tests: frames survived (up to 100; more when the goal is reached)
     // by a plan whose jumps take effect after the moves of steps `first` and `second` (0: the
@@ -90,13 +92,24 @@ class Autoplayer {
     void watch(runner::RunnerCore& r);
     void drive(runner::RunnerCore& r);
     SimWorld snapshot(runner::RunnerCore& r) const;
+    // What to do when a wait is over: look again, or make the planned jump.
+    enum class Act : uint8_t { Look, Swipe, Press };
+    struct Plan {
+        int frames = 0;
+        Act action = Act::Look;
+        int survive = 0;  // what the jump must still survive when it is due
+    };
     SimBody bodyOf(runner::RunnerCore& r) const;
+    // True while a plan covers this frame (its jump made when due).
     bool following(const SimBody& b);
-    // Keeps the decision to wait for `frames` frames while the run goes as foretold.
-    void wait(const SimWorld& w, const SimBody& b, int pending, int frames);
-    // Jumps now when the best window says so; else the frames until it is due.
-    int act(const JumpWindow& win);
-    int jumpFor(const SimWorld& w, const SimBody& b, const SimSettings& s, int baseGain);
+    // Keeps the plan while the run goes as foretold.
+    void wait(const SimWorld& w, const SimBody& b, int pending, Plan plan);
+    void jumpNow(bool swipe);
+    // Jumps now when the best window says so; else when it is due.
+    Plan act(const JumpWindow& win, int survive);
+    // The longest survival of a first jump at step t, with the best second jump after it.
+    static int firstJumpSurvival(const SimWorld& w, const SimBody& b, const SimSettings& s, int t);
+    Plan jumpFor(const SimWorld& w, const SimBody& b, const SimSettings& s, int baseGain);
     void tap();
     void press();
     void beginSwipe();
@@ -116,7 +129,10 @@ class Autoplayer {
     std::optional<int64_t> swipeEffect_;  // frame in which a started swipe jumps
     std::vector<engine::Vec2> path_, jumps_;
     int64_t waitFrom_ = -1, waitUntil_ = -1, decisions_ = 0;
+    double thinking_ = 0;
     std::vector<SimBody> forecast_;  // the body after each frame from waitFrom_ on
+    Plan due_;
+    bool dueNow_ = false;
 };
 
 // Plays the level of the loaded scene to its goal, a death or `giveUpSeconds` of game time;

@@ -26,6 +26,16 @@ Box2 SimSolid::at(int step) const {
     return box.moved(moves[size_t(std::clamp(step - 1, 0, int(moves.size()) - 1))]);
 }
 
+void withExtents(SimWorld& w) {
+    w.extents.clear();
+    for (const SimSolid& s : w.solids) {
+        Box2 e = s.box;
+        for (engine::Vec2 m : s.moves)
+            e = e.merged(s.box.moved(m));
+        w.extents.push_back(e);
+    }
+}
+
 SimSettings SimSettings::of(const runner::WorldDef& w) {
     SimSettings s;
     s.runSpeed = w.runSpeed;
@@ -148,8 +158,12 @@ SimEnd RunSim::step(bool jumpKey, bool swipeJump) {
     live_.clear();
     liveIndex_.clear();
     const Box2 reach = body_.box.grown(2);
+    const bool extents = world_.extents.size() == world_.solids.size();
     for (uint32_t i = 0; i < world_.solids.size(); ++i) {
         if (gone_[i]) continue;
+        if (extents &&
+            (world_.extents[i].max.x < reach.min.x || world_.extents[i].min.x > reach.max.x))
+            continue;
         const SimSolid& solid = world_.solids[i];
         Box2 b = solid.at(steps_);
         // Something that moves into the character passes through it in the game, or not,
@@ -171,8 +185,11 @@ SimEnd RunSim::step(bool jumpKey, bool swipeJump) {
         contact(liveIndex_[c.solid], before);
         if (end_ != SimEnd::Running) break;
     }
+    float sweptLo = body_.box.min.x, sweptHi = body_.box.max.x;
+    for (const Box2& leg : r.swept())
+        sweptLo = std::min(sweptLo, leg.min.x), sweptHi = std::max(sweptHi, leg.max.x);
     for (uint32_t i = 0; i < world_.coins.size(); ++i)
-        if (!taken_[i])
+        if (!taken_[i] && world_.coins[i].max.x > sweptLo && world_.coins[i].min.x < sweptHi)
             for (const Box2& leg : r.swept())
                 if (leg.overlaps(world_.coins[i])) {
                     taken_[i] = 1;

@@ -30,7 +30,14 @@ struct SimSolid {
 struct SimWorld {
     std::vector<SimSolid> solids;
     std::vector<engine::Box2> coins;  // triggers the character collects by entering
+
+    // Each solid's box together with every place its moves take it (see withExtents): the
+    // model's step passes over what lies nowhere near the character with one test. Empty:
+    // every solid is looked at.
+    std::vector<engine::Box2> extents = {};
 };
+// Fills in the world's extents once, for the many runs tried on it.
+void withExtents(SimWorld& w);
 
 struct SimBody {
     engine::Box2 box;

@@ -141,6 +141,7 @@ void RunnerCore::refreshHud() {
 // --- Buttons of the run ---------------------------------------------------------------------
 
 void RunnerCore::tapToRun() {
+    if (runEnded_) return;
     state::SoundHandler::istapToRun = true;
     show(sprite_tap, false);
     show(sprite_btn_Pause, true);
@@ -156,6 +157,7 @@ void RunnerCore::tapToRun() {
 }
 
 void RunnerCore::pauseGame() {
+    if (runEnded_) return;  // a dead runner has nothing to pause or resume
     if (counter == 0) {
         counter = 1;
         gamestate = PAUSE;
@@ -177,11 +179,16 @@ void RunnerCore::exitYes() {
 }
 
 void RunnerCore::exitNo() {
+    show(sprit_exit, false);
+    if (runEnded_) {
+        // Staying lets the death fall and the replay page go on; the run stays over.
+        if (counter == 0) engine().setTimeScale(1);
+        return;
+    }
     if (counter == 0) {
         engine().setTimeScale(1);
         gamestate = PLAY;
     }
-    show(sprit_exit, false);
     show(sprite_btn_Pause, true);
 }
 

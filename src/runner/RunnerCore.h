@@ -133,6 +133,8 @@ class RunnerCore : public engine::Behaviour {
     const WorldDef& def() const { return def_; }
     state::RunStatics& run() { return run_; }
     int level() const;
+    // The run was ended by a death and not continued yet.
+    bool runEnded() const { return runEnded_; }
 
   protected:
     // The one thing a table cannot say: the rain world's background routine.
@@ -145,6 +147,7 @@ class RunnerCore : public engine::Behaviour {
     void bestScoreCheck();
     void LeaderBoard();
     void updateLevelArray();
+    void continuePaid();
     void unlockNextLevel();
     void submitPanelStart();
     void coinBurst(engine::Vec3 at);
@@ -172,6 +175,8 @@ class RunnerCore : public engine::Behaviour {
 
     const WorldDef& def_;
     state::RunStatics& run_;
+    // A death ended the run: nothing but a paid continue may set it back to play.
+    bool runEnded_ = false;
     engine::SpriteRenderer* sheet_ = nullptr;
     engine::GameObject* camera_ = nullptr;
     engine::GameObject* layoutGroup_ = nullptr;

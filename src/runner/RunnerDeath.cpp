@@ -78,6 +78,7 @@ void RunnerCore::SetSubmitScore_Off() {
 }
 
 void RunnerCore::fallDeath() {
+    runEnded_ = true;
     if (def_.fallReplayFirst) show(sprite_replay, true);
     gamestate = OVER;
     state::AdEngine::fullAd();
@@ -95,8 +96,12 @@ void RunnerCore::fallDeath() {
 }
 
 void RunnerCore::obstacleDeath() {
+    runEnded_ = true;
     gamestate = OVER;
     state::AdEngine::fullAd();
+    // Nothing is left to pause or fire while the character falls.
+    show(sprite_btn_Pause, false);
+    show(sprite_btn_Fire, false);
     setSheet(kDeathFrame);
     bestScoreCheck();
     DeathMovement();
@@ -137,7 +142,7 @@ void RunnerCore::saveYes() {
     }
     // A replay page still due from the death must not pop up in the continued run.
     stopRoutine("gameOver");
-    isSaveYes = true;
+    continuePaid();
     gamestate = PAUSE;
     engine().setTimeScale(0);
     show(sprite_replay, false);
@@ -145,6 +150,15 @@ void RunnerCore::saveYes() {
     Vec3 lp = transform().localPosition();
     transform().setLocalPosition({lp.x, lp.y + def_.continueLift, 0});
     show(sprite_tap, true);
+}
+
+void RunnerCore::continuePaid() {
+    isSaveYes = true;
+    runEnded_ = false;
+    // The tap to run brings the pause and fire buttons back; until then they would act on a
+    // run that has not started again.
+    show(sprite_btn_Pause, false);
+    show(sprite_btn_Fire, false);
 }
 
 void RunnerCore::cancel() {
@@ -157,7 +171,7 @@ void RunnerCore::AfterBuy() {
         gamestate = PAUSE;
         if (state::store::heart >= kContinueHearts) {
             stopRoutine("gameOver");
-            isSaveYes = true;
+            continuePaid();
             engine().setTimeScale(0);
             Vec3 lp = transform().localPosition();
             transform().setLocalPosition({lp.x, lp.y + kStoreLift, 0});

@@ -103,3 +103,26 @@ TEST_P(OpsTest, HealthAndMetrics) {
 }
 
 }  // namespace
+
+namespace {
+
+// PostgreSQL restarts, fail-overs and idle time-outs cut connections under a running server.
+TEST(PostgresConnections, ACutConnectionIsReportedThenReplaced) {
+    servertest::LiveServer live(servertest::Backend::postgresql);
+    ASSERT_EQ(live.get("/healthz")->status, 200);
+    std::string db = live.database().substr(live.database().rfind('/') + 1);
+    auto admin = server::connectPostgres(live.database());
+    admin->prepare("cut",
+                   "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                   "WHERE datname = $1 AND pid <> pg_backend_pid()");
+    admin->run("cut", {db});
+
+    std::vector<int> statuses;
+    for (int i = 0; i < 8 && (statuses.empty() || statuses.back() != 200); ++i)
+        statuses.push_back(live.get("/healthz")->status);
+    EXPECT_EQ(statuses.front(), 503);
+    EXPECT_EQ(statuses.back(), 200);
+    EXPECT_EQ(live.get("/healthz")->body, "ok");
+}
+
+}  // namespace

@@ -231,7 +231,7 @@ void Engine::disableBroken(Component& c, std::string_view callback) {
     // never made: it is switched off, and says so once.
     if (!c.enabled_) return;
     c.enabled_ = false;
-    c.enableCalled_ = false;
+    markEnabled(c, false);
     log::error(c.typeName(), " on '", c.gameObject().path(), "' is switched off: its ", callback,
                " failed");
 }
@@ -242,7 +242,7 @@ void Engine::onActivated(GameObject& obj) {
         if (!obj.activeInHierarchy_) return;  // a callback switched it off again
         wake(c);
         if (c.enabled_ && !c.enableCalled_ && obj.activeInHierarchy_) {
-            c.enableCalled_ = true;
+            markEnabled(c, true);
             safeCall(&c, "onEnable", [&] { c.onEnable(); });
         }
     }
@@ -252,7 +252,7 @@ void Engine::onDeactivated(GameObject& obj) {
     for (size_t i = 0; i < obj.components_.size(); ++i) {
         Component& c = *obj.components_[i];
         if (c.enableCalled_) {
-            c.enableCalled_ = false;
+            markEnabled(c, false);
             safeCall(&c, "onDisable", [&] { c.onDisable(); });
         }
         // Waiting routines end with their object's activity; timed calls go on.
@@ -268,7 +268,7 @@ void Engine::componentAdded(GameObject& obj, Component& c) {
     if (obj.activeInHierarchy_) {
         wake(c);
         if (c.enabled_ && !c.enableCalled_ && obj.activeInHierarchy_) {
-            c.enableCalled_ = true;
+            markEnabled(c, true);
             safeCall(&c, "onEnable", [&] { c.onEnable(); });
         }
     }
@@ -279,12 +279,28 @@ void Engine::componentEnabledChanged(Component& c) {
     if (!obj.activeInHierarchy_) return;
     if (c.enabled_ && !c.enableCalled_) {
         wake(c);
-        c.enableCalled_ = true;
+        markEnabled(c, true);
         safeCall(&c, "onEnable", [&] { c.onEnable(); });
     } else if (!c.enabled_ && c.enableCalled_) {
-        c.enableCalled_ = false;
+        markEnabled(c, false);
         safeCall(&c, "onDisable", [&] { c.onDisable(); });
     }
+}
+
+void Engine::markEnabled(Component& c, bool on) {
+    if (c.enableCalled_ == on) return;
+    c.enableCalled_ = on;
+    auto& list = enabledByType_[std::type_index(typeid(c))];
+    if (on)
+        list.push_back(&c);
+    else
+        std::erase(list, &c);
+}
+
+const std::vector<Component*>& Engine::enabledOfType(const std::type_info& type) const {
+    static const std::vector<Component*> none;
+    auto it = enabledByType_.find(std::type_index(type));
+    return it == enabledByType_.end() ? none : it->second;
 }
 
 GameObject* Engine::objectById(uint64_t id) const {

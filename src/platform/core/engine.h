@@ -170,6 +170,18 @@ class Engine {
     void componentAdded(GameObject& obj, Component& c);
     void componentEnabledChanged(Component& c);
 
+    // The components of exactly this type that are enabled on active objects (their onEnable
+    // ran and their onDisable has not), in the order they were switched on: what a frame looks
+    // for (cameras, anchors) without going through every object.
+    template <class T>
+    std::vector<T*> enabledOfType() const {
+        std::vector<T*> out;
+        for (Component* c : enabledOfType(typeid(T)))
+            out.push_back(static_cast<T*>(c));
+        return out;
+    }
+    const std::vector<Component*>& enabledOfType(const std::type_info& type) const;
+
   private:
     void loadProject();
     void runStarts();
@@ -182,6 +194,7 @@ class Engine {
     void collectSubtree(GameObject* obj, std::vector<GameObject*>& out);
     void swapScene(const std::string& name, std::vector<std::unique_ptr<GameObject>> staged);
     void wake(Component& c);
+    void markEnabled(Component& c, bool on);
     void disableBroken(Component& c, std::string_view callback);
 
     std::filesystem::path dataDir_;
@@ -219,6 +232,7 @@ class Engine {
     std::vector<uint32_t> collisionMask_;
 
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::unordered_map<std::type_index, std::vector<Component*>> enabledByType_;
     struct Hook {
         int id;
         Phase phase;

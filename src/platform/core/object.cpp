@@ -19,12 +19,23 @@ Mat4 Transform::parentToWorld() const {
 }
 
 Mat4 Transform::localToWorld() const {
-    Mat4 local = Mat4::trs(position_, rotation_, scale_);
-    return owner_.parent() ? owner_.parent()->transform().localToWorld() * local : local;
+    if (stale_) {
+        Mat4 local = Mat4::trs(position_, rotation_, scale_);
+        world_ = owner_.parent() ? owner_.parent()->transform().localToWorld() * local : local;
+        stale_ = false;
+    }
+    return world_;
+}
+
+void Transform::changed() {
+    if (stale_) return;
+    stale_ = true;
+    for (GameObject* c : owner_.children())
+        c->transform().changed();
 }
 
 void Transform::setPosition(Vec3 world) {
-    position_ = owner_.parent() ? parentToWorld().inverseAffine().point(world) : world;
+    setLocalPosition(owner_.parent() ? parentToWorld().inverseAffine().point(world) : world);
 }
 
 Quat Transform::rotation() const {
@@ -32,7 +43,8 @@ Quat Transform::rotation() const {
 }
 
 void Transform::setRotation(Quat world) {
-    rotation_ = owner_.parent() ? owner_.parent()->transform().rotation().inverse() * world : world;
+    setLocalRotation(owner_.parent() ? owner_.parent()->transform().rotation().inverse() * world
+                                     : world);
 }
 
 Vec3 Transform::lossyScale() const {
@@ -43,13 +55,14 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::translate(Vec3 delta) {
-    position_ += rotation_ * delta;
+    setLocalPosition(position_ + rotation_ * delta);
 }
 
 void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
     Quat q = Quat::angleAxis(degrees, axis);
     Vec3 world = position();
-    setPosition(point + q * (world - point));
+    // Turning about its own position (a spinning coin) leaves the position as it is, exactly.
+    if (!(world == point)) setPosition(point + q * (world - point));
     setRotation(q * rotation());
 }
 
@@ -104,6 +117,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    transform_.changed();
     if (worldPositionStays) {
         transform_.setPosition(wp);
         transform_.setRotation(wr);

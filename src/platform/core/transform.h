@@ -1,6 +1,8 @@
 #pragma once
 // Local position, rotation and scale of a scene object; world values come through the
-// parent chain, so moving a parent moves its children with it.
+// parent chain, so moving a parent moves its children with it. The world matrix is kept until
+// the object or one of its ancestors changes (a change marks the subtree), so reading world
+// values many times a frame costs one matrix product per change, not one per ancestor per read.
 
 #include "platform/core/math.h"
 
@@ -18,13 +20,22 @@ class Transform {
     Transform* parent() const;
 
     Vec3 localPosition() const { return position_; }
-    void setLocalPosition(Vec3 p) { position_ = p; }
+    void setLocalPosition(Vec3 p) {
+        position_ = p;
+        changed();
+    }
     Quat localRotation() const { return rotation_; }
-    void setLocalRotation(Quat q) { rotation_ = q; }
+    void setLocalRotation(Quat q) {
+        rotation_ = q;
+        changed();
+    }
     Vec3 localEulerAngles() const { return rotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 degrees) { rotation_ = Quat::euler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
     Vec3 localScale() const { return scale_; }
-    void setLocalScale(Vec3 s) { scale_ = s; }
+    void setLocalScale(Vec3 s) {
+        scale_ = s;
+        changed();
+    }
 
     Vec3 position() const { return localToWorld().translation(); }
     void setPosition(Vec3 world);
@@ -40,11 +51,19 @@ class Transform {
     // Rotates the object's position and rotation about an axis through a world point.
     void rotateAround(Vec3 point, Vec3 axis, float degrees);
 
+    // The kept world matrix of this object and everything under it is out of date (its
+    // parent changed).
+    void changed();
+
   private:
     GameObject& owner_;
     Vec3 position_{};
     Quat rotation_{};
     Vec3 scale_{1, 1, 1};
+    // A stale object has only stale objects under it: one that is read makes its ancestors
+    // current first.
+    mutable Mat4 world_{};
+    mutable bool stale_ = true;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/host/analytics_upload.h"
 
 namespace engine {
 
@@ -31,6 +32,8 @@ void Analytics::logEvent(const std::string& name, const nlohmann::json& params) 
                    " (", params.dump(-1, ' ', false, kReplace), ")");
         return;
     }
+    // The server's copy goes first: a local file that cannot be written loses nothing there.
+    if (auto* upload = engine_.service<AnalyticsUpload>()) upload->enqueue(name, params);
     nlohmann::json line = {{"time", engine_.clock().now().iso()},
                            {"event", name},
                            {"params", params.is_null() ? nlohmann::json::object() : params}};

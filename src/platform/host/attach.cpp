@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/host/analytics.h"
+#include "platform/host/analytics_upload.h"
 #include "platform/host/desktop_activity.h"
 #include "platform/host/host_bridge.h"
 #include "platform/host/host_world.h"
@@ -35,6 +36,7 @@ DesktopHost attachHost(Engine& engine, const std::filesystem::path& dataDir, Hos
     engine.provide(host.activity);
     engine.provide(host.social);
     engine.provide(host.analytics);
+    attachAnalyticsUpload(engine, dataDir);
     return host;
 }
 

@@ -37,8 +37,16 @@ std::shared_ptr<HttpRequest> HttpClient::postForm(std::string url, FormFields fi
     return send("POST", std::move(url), formEncode(fields));
 }
 
-std::shared_ptr<HttpRequest> HttpClient::send(const char* method, std::string url,
-                                              std::string body) {
+std::shared_ptr<HttpRequest> HttpClient::post(std::string url, std::string body,
+                                              std::string contentType) {
+    if (engine_)
+        engine_->diagnostics().call(engine_->frame(), "http", "POST",
+                                    nlohmann::json::array({url, contentType, body}));
+    return send("POST", std::move(url), std::move(body), std::move(contentType));
+}
+
+std::shared_ptr<HttpRequest> HttpClient::send(const char* method, std::string url, std::string body,
+                                              std::string contentType) {
     const uint64_t id = nextId_++;
     std::shared_ptr<HttpRequest> req(new HttpRequest(method, url));
     pending_[id] = req;
@@ -46,7 +54,8 @@ std::shared_ptr<HttpRequest> HttpClient::send(const char* method, std::string ur
         refused_.push_back({id, 0, std::move(problem), {}});
         return req;
     }
-    worker_->submit({id, std::move(url), req->method() == "POST", std::move(body)});
+    worker_->submit(
+        {id, std::move(url), req->method() == "POST", std::move(body), std::move(contentType)});
     return req;
 }
 

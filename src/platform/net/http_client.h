@@ -34,6 +34,8 @@ class HttpClient {
     std::shared_ptr<HttpRequest> get(std::string url);
     // The fields go out form-encoded, in this order.
     std::shared_ptr<HttpRequest> postForm(std::string url, FormFields fields);
+    // A body of another type: "application/x-ndjson" lines, say.
+    std::shared_ptr<HttpRequest> post(std::string url, std::string body, std::string contentType);
 
     // Hands finished transfers to their handles. Main thread, once per frame.
     void poll();
@@ -43,7 +45,8 @@ class HttpClient {
     const HttpOptions& options() const { return options_; }
 
   private:
-    std::shared_ptr<HttpRequest> send(const char* method, std::string url, std::string body);
+    std::shared_ptr<HttpRequest> send(const char* method, std::string url, std::string body,
+                                      std::string contentType = {});
     void deliver(detail::HttpOutcome& outcome);
 
     HttpOptions options_;

@@ -34,6 +34,11 @@ struct HttpWorker::Transfer {
     bool tooBig = false;
     size_t maxBytes = 0;
     char errbuf[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;  // a body of its own type; freed after the easy handle
+
+    ~Transfer() {
+        if (headers) curl_slist_free_all(headers);
+    }
 
     static size_t onData(char* data, size_t size, size_t n, void* self) {
         auto* t = static_cast<Transfer*>(self);
@@ -167,8 +172,13 @@ void HttpWorker::begin(HttpJob& job, std::vector<Transfer*>& active) {
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    if (!job.contentType.empty()) {
+        t->headers = curl_slist_append(nullptr, "Expect:");
+        t->headers = curl_slist_append(t->headers, ("Content-Type: " + job.contentType).c_str());
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    }
     if (job.post) {
-        // curl sends Content-Type: application/x-www-form-urlencoded with these fields.
+        // Unless a type was given, curl sends Content-Type: application/x-www-form-urlencoded.
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.c_str());
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t->body.size()));
     }

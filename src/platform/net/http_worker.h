@@ -18,7 +18,8 @@ struct HttpJob {
     uint64_t id = 0;
     std::string url;
     bool post = false;
-    std::string body;  // form-encoded, for a post
+    std::string body;         // form-encoded, for a post
+    std::string contentType;  // of the body; empty: form-encoded
 };
 
 struct HttpOutcome {

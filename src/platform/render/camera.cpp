@@ -42,11 +42,16 @@ Vec3 Camera::screenToWorld(Vec2 p, const Screen& s) const {
 }
 
 Camera* Camera::find(Engine& e, Role role) {
-    for (auto& o : e.objects()) {
-        if (!o->activeInHierarchy()) continue;
-        if (auto* c = o->get<Camera>(); c && c->enabled() && c->role == role) return c;
+    // The enabled cameras are few; the first in load order wins, as a walk of the objects
+    // would find it.
+    Camera* best = nullptr;
+    for (Component* c : e.enabledOfType(typeid(Camera))) {
+        auto* cam = static_cast<Camera*>(c);
+        if (cam->role == role && cam->isActiveAndEnabled() &&
+            (!best || cam->order() < best->order()))
+            best = cam;
     }
-    return nullptr;
+    return best;
 }
 
 }  // namespace engine

@@ -24,11 +24,25 @@ void Overlay::drawText(Rect px, const std::string& utf8, float pixelSize, Color 
                                               : px.x + (px.width - w) / 2;
         return Rect{std::round(x), std::round(px.y + (px.height - h) / 2), w, h};
     };
-    if (outline.a > 0) {
+    const Region& r = text_.get(utf8, size, wrapWidth, align, false);
+    if (outline.a > 0 && wrap) {
+        // Outlined glyphs are wider, so the font would break an outlined text into other lines:
+        // the outline of a wrapped text is the text itself stamped around its place.
+        if (r.texture) {
+            const float d = float(std::max(1, size / 12));
+            const Rect at = place(r);
+            for (int i = 0; i < 8; ++i) {
+                float a = float(i) * 0.7853982f;
+                batch_.rect(r,
+                            {at.x + std::round(d * std::cos(a)), at.y + std::round(d * std::sin(a)),
+                             at.width, at.height},
+                            outline);
+            }
+        }
+    } else if (outline.a > 0) {
         const Region& o = text_.get(utf8, size, wrapWidth, align, true);
         if (o.texture) batch_.rect(o, place(o), outline);
     }
-    const Region& r = text_.get(utf8, size, wrapWidth, align, false);
     if (r.texture) batch_.rect(r, place(r), color);
 }
 

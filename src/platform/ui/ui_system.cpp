@@ -1,5 +1,6 @@
 #include "platform/ui/ui_system.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/core/registry.h"
@@ -58,11 +59,12 @@ GameObject* UiSystem::hit(Vec2 pixel) const {
 void UiSystem::frame() {
     Rect area = visibleArea();
     if (area.width > 0) {
-        std::vector<Anchor*> anchors;
-        for (auto& o : engine_.objects())
-            if (o->activeInHierarchy()) o->getAll(anchors);
+        // In load order, as a walk of the objects would meet them.
+        std::vector<Anchor*> anchors = engine_.enabledOfType<Anchor>();
+        std::sort(anchors.begin(), anchors.end(),
+                  [](const Anchor* a, const Anchor* b) { return a->order() < b->order(); });
         for (auto* a : anchors)
-            if (a->enabled()) a->apply(area);
+            if (a->isActiveAndEnabled()) a->apply(area);
     }
     // Keys go to the field that has the focus; it keeps it until a touch lands elsewhere.
     TextField* field = focused_.get() ? focused_->get<TextField>() : nullptr;
