@@ -12,9 +12,28 @@ PACKAGES := cmake make g++ pkg-config \
 	clang-format python3 xvfb \
 	libmicrohttpd-dev libpq-dev libssl-dev postgresql curl wrk
 
+# Only for `make fuzz`: libFuzzer and its sanitizers come with clang.
+FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build play serve test bench clean format
+# make test SANITIZE=address,undefined: the whole suite under the sanitizers, in its own build
+# folder (and with longer time-outs: everything runs a few times slower).
+SANITIZE ?=
+ifneq ($(SANITIZE),)
+BUILD_DIR := build-sanitize
+SANITIZE_FLAGS := -DPLIMBO_SANITIZE=$(SANITIZE)
+TEST_TIMEOUT := 1500
+endif
+TEST_TIMEOUT ?= 300
+
+# make fuzz [FUZZ_SECONDS=600] [FUZZ_JOBS=4] [FUZZ_TARGETS="scene config"]
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= 4
+FUZZ_TARGETS ?=
+
+.PHONY: all deps configure build play serve test bench clean format fuzz fuzz-deps
 
 all: build
 
@@ -34,7 +53,7 @@ deps:
 # make test builds with warnings as errors (WERROR=ON); other targets keep what the build
 # directory has.
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(if $(WERROR),-DPLIMBO_WERROR=$(WERROR)) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(if $(WERROR),-DPLIMBO_WERROR=$(WERROR)) $(SANITIZE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -49,11 +68,30 @@ serve: build
 
 test: WERROR = ON
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
 
 bench: build
 	@set -e; for b in $$(find $(BUILD_DIR)/bench -maxdepth 2 -type f -name "bench_*" -perm -u+x | sort); do \
 	  [ -x "$$b" ] || continue; echo "== $$(basename $$b)"; "$$b" $(BENCH_ARGS); done
+
+fuzz-deps: deps
+	@missing=""; \
+	for p in $(FUZZ_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing Debian packages:$$missing"; \
+	  $(SUDO) apt-get update && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+# Builds the fuzz targets of tests/fuzz with clang and libFuzzer, then runs each for
+# FUZZ_SECONDS, FUZZ_JOBS at a time.
+fuzz: fuzz-deps
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DPLIMBO_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	tests/fuzz/run_fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 format:
 	@git ls-files -co --exclude-standard '*.cpp' '*.h' | xargs clang-format -i

@@ -153,7 +153,8 @@ void setStatic(ScriptContext&, const ScriptCommand& a) {
         } catch (const std::exception&) {
             fail("static " + name + " cannot be set");
         }
-        fail("static " + name + " holds " + kindOf(before) + ", not " + jsonExcerpt(value));
+        fail("static " + name + " holds " + kindOf(before) + "; it cannot hold " +
+             jsonExcerpt(value));
     }
     json now = statics.get(name);
     if (!holds(value, now)) {

@@ -33,6 +33,7 @@ class ConfigFile : public ::testing::Test {
 TEST_F(ConfigFile, ReadsKeyValueLinesAndNamesTheFileAndLineOfABadOne) {
     Configuration c;
     c.setDefault("app.id", "1116");
+    c.setDefault("server", "http://127.0.0.1:8077/");
     log::Capture log;
     auto f = write(
         "# the maker's server\n"
@@ -50,6 +51,36 @@ TEST_F(ConfigFile, ReadsKeyValueLinesAndNamesTheFileAndLineOfABadOne) {
     EXPECT_EQ(c.get("app.id"), "1116");
     EXPECT_EQ(c.endpoint("savescore.aspx"), "http://other.test/save");
     EXPECT_EQ(c.endpoint("getscore.aspx"), "http://example.test:9000/getscore.aspx");
+}
+
+TEST_F(ConfigFile, AByteOrderMarkMisspeltKeysAndNulBytesAreNamedByLine) {
+    Configuration c;
+    c.setDefault("server", "http://127.0.0.1:8077/");
+    c.setDefault("http.totalTimeout", "20");
+    log::Capture log;
+    auto f = write(std::string("\xEF\xBB\xBFserver = http://first.test/\n") +
+                   "sever = http://typo.test/\n"
+                   "http.totalTimout = 3\n"
+                   "colour = blue\n"
+                   "url.getscore.aspx = http://board.test/get\n" +
+                   std::string("http.totalTimeout = 1\0 0\n", 25));
+    auto problems = c.readFile(f);
+    ASSERT_EQ(problems.size(), 4u) << log.text();
+    EXPECT_EQ(problems[0], f.string() + ":2: unknown setting 'sever' (did you mean 'server'?)");
+    EXPECT_EQ(problems[1], f.string() +
+                               ":3: unknown setting 'http.totalTimout' (did you mean "
+                               "'http.totalTimeout'?)");
+    EXPECT_EQ(problems[2], f.string() + ":4: unknown setting 'colour' (it is ignored)");
+    EXPECT_EQ(problems[3], f.string() + ":6: a NUL byte; the line is skipped");
+    EXPECT_EQ(log.count("\n"), 4) << log.text();
+    EXPECT_EQ(c.get("server"), "http://first.test/") << "the first line is read past the mark";
+    EXPECT_EQ(c.get("http.totalTimeout"), "20");
+    EXPECT_EQ(c.endpoint("getscore.aspx"), "http://board.test/get");
+
+    log::Capture cli;
+    EXPECT_TRUE(c.setFromArgument("sever=http://x.test/"));
+    EXPECT_EQ(cli.count("--set: unknown setting 'sever' (did you mean 'server'?)"), 1)
+        << cli.text();
 }
 
 TEST_F(ConfigFile, AMissingFileIsNoProblem) {

@@ -1,6 +1,8 @@
 // Servers that refuse, stall or trickle: each request ends with a clear error within its
 // time-out, and frames keep coming meanwhile. Quitting never waits for the network.
 
+#include <cmath>
+
 #include "net_fixture.h"
 
 namespace nettest {
@@ -108,13 +110,33 @@ TEST_F(NetTest, NonsenseOptionsFallBackToTheDefaultsWithAWarning) {
     o.totalTimeout = -1;
     o.lowSpeedSeconds = -5;
     attach(o);
-    EXPECT_EQ(log.count("connectTimeout must be above 0 s, not 0; using 5 s"), 1) << log.text();
-    EXPECT_EQ(log.count("totalTimeout must be above 0 s, not -1; using 20 s"), 1) << log.text();
+    EXPECT_EQ(log.count("http.connectTimeout must be from 0.1 to 3600 s, not 0; using 5 s"), 1)
+        << log.text();
+    EXPECT_EQ(log.count("http.totalTimeout must be from 0.1 to 3600 s, not -1; using 20 s"), 1)
+        << log.text();
     EXPECT_EQ(log.count("lowSpeedSeconds must not be negative, not -5; using 10"), 1) << log.text();
     EXPECT_EQ(http().options().totalTimeout, 20);
     auto req = http().get(server.url("/hello"));
     ASSERT_TRUE(finish(req).done);
     EXPECT_EQ(req->text(), "hello");
+}
+
+// As a config file or --set gives them: inf and 1e300 became a time-out of 1 ms.
+TEST(HttpOptions, TimeOutsOutsideATenthToAnHourAreRefused) {
+    struct Case {
+        double seconds;
+        double used;
+    };
+    const Case cases[] = {{INFINITY, 20}, {1e300, 20}, {NAN, 20},    {0.05, 20},
+                          {3601, 20},     {0.1, 0.1},  {3600, 3600}, {7.5, 7.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        engine::log::Capture log;
+        engine::HttpOptions o;
+        o.totalTimeout = c.seconds;
+        EXPECT_EQ(engine::checkedOptions(o).totalTimeout, c.used);
+        EXPECT_EQ(log.count("http.totalTimeout"), c.used == c.seconds ? 0 : 1) << log.text();
+    }
 }
 
 }  // namespace

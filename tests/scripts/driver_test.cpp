@@ -111,10 +111,11 @@ TEST_F(DriverTest, AStaticTakesOnlyAValueItCanHoldAndKeepsItsOldOneOtherwise) {
     ASSERT_EQ(run("static Main.gameLevel 12"), "");
     ASSERT_EQ(run("static Main.LevelArray [1, 1, 0]"), "");
     const Expectation cases[] = {
-        {"static Main.gameLevel 4294967307", "cannot hold 4294967307 (it would be 11)"},
+        {"static Main.gameLevel 4294967307", "cannot hold 4294967307"},
         {"static Main.gameLevel 2.5", "cannot hold 2.5"},
         {"static Main.gameLevel -4294967297", "cannot hold -4294967297"},
-        {"static Main.gameLevel \"12\"", "static Main.gameLevel holds a whole number, not \"12\""},
+        {"static Main.gameLevel \"12\"",
+         "static Main.gameLevel holds a whole number; it cannot hold \"12\""},
         {"static Main.LevelArray [1, 4294967307]", "cannot hold [1,4294967307]"},
         {"static AdEngine._instance true", "static AdEngine._instance cannot be set"},
         {"static Main.nothing 1", "no static \"Main.nothing\""},

@@ -43,6 +43,8 @@ struct HttpServer::Impl {
         }
         Reply reply = route ? route(r) : Reply{404, "no route for " + req.method + " " + req.path};
         res.status = reply.status;
+        for (const auto& [name, value] : reply.headers)
+            res.set_header(name, value);
         res.set_content(reply.body, reply.contentType.c_str());
     }
 };
@@ -106,6 +108,10 @@ std::string HttpServer::url(const std::string& path) const {
 
 std::string HttpServer::base() const {
     return url("/");
+}
+
+std::string HttpServer::urlByName(const std::string& path) const {
+    return "http://localhost:" + std::to_string(impl_->port) + path;
 }
 
 std::vector<Request> HttpServer::received() const {

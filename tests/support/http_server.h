@@ -29,6 +29,7 @@ struct Reply {
     int status = 200;
     std::string body;
     std::string contentType = "text/plain";
+    std::map<std::string, std::string> headers;  // e.g. {"Location", ...} for a redirect
 };
 
 class HttpServer {
@@ -53,6 +54,8 @@ class HttpServer {
     int port() const;
     std::string url(const std::string& path) const;  // "http://127.0.0.1:PORT" + path
     std::string base() const;                        // url("/")
+    // The same server by another name: "http://localhost:PORT" + path.
+    std::string urlByName(const std::string& path) const;
     std::vector<Request> received() const;
 
   private:

@@ -48,9 +48,11 @@ class Reader {
     void onlyKeys(const json& j, const std::string& field,
                   std::initializer_list<const char*> allowed) const {
         if (!j.is_object()) fail(field, "expected an object, got " + j.dump());
-        for (auto& [k, v] : j.items())
+        for (auto& item : j.items()) {
+            const std::string& k = item.key();  // clang 14 cannot capture a structured binding
             if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }))
                 fail(field.empty() ? k : field + "." + k, "unknown field");
+        }
     }
     template <class T>
     T take(const json& j, const char* key, const std::string& field) const {

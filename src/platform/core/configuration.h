@@ -14,10 +14,13 @@ namespace engine {
 
 class Configuration {
   public:
-    // Reads a config file; a missing file is fine. Bad lines are reported (file and line)
-    // and skipped. Returns the messages.
+    // Reads a config file; a missing file is fine. Bad lines (no "=", a NUL byte) are reported
+    // with file and line and skipped; a key that is not known (one without a default, other
+    // than "url.*") is reported the same way, with the known key it is closest to. A UTF-8
+    // byte-order mark is skipped. Returns the messages. Set the defaults first.
     std::vector<std::string> readFile(const std::filesystem::path& file);
-    // "KEY=VALUE" from the command line; false when it has no "=" or an empty key.
+    // "KEY=VALUE" from the command line; false when it has no "=" or an empty key. An unknown
+    // key is warned about, and set all the same.
     bool setFromArgument(std::string_view keyEqualsValue);
 
     void set(std::string key, std::string value) { values_[std::move(key)] = std::move(value); }
@@ -41,6 +44,9 @@ class Configuration {
     static std::filesystem::path defaultDir();
 
   private:
+    // Empty for a known key; else the message about it.
+    std::string unknownKey(const std::string& key) const;
+
     std::map<std::string, std::string, std::less<>> values_;
     std::map<std::string, std::string, std::less<>> defaults_;
 };

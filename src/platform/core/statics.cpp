@@ -7,6 +7,12 @@ Statics& Statics::instance() {
     return s;
 }
 
+void Statics::checkDepth(const std::string& name, const nlohmann::json& j) {
+    if (jsonDepth(j) > kMaxDepth)
+        throw std::invalid_argument("static " + name + ": value nested deeper than " +
+                                    std::to_string(kMaxDepth) + " levels: " + jsonExcerpt(j));
+}
+
 void Statics::addReadOnly(std::string name, std::function<nlohmann::json()> get,
                           std::function<void()> reset) {
     Entry e;
@@ -21,13 +27,13 @@ void Statics::addReadOnly(std::string name, std::function<nlohmann::json()> get,
 
 nlohmann::json Statics::get(std::string_view name) const {
     auto it = entries_.find(name);
-    if (it == entries_.end()) throw std::out_of_range("no static named " + std::string(name));
+    if (it == entries_.end()) throw std::out_of_range("no static named " + excerpt(name));
     return it->second.get();
 }
 
 void Statics::set(std::string_view name, const nlohmann::json& value) {
     auto it = entries_.find(name);
-    if (it == entries_.end()) throw std::out_of_range("no static named " + std::string(name));
+    if (it == entries_.end()) throw std::out_of_range("no static named " + excerpt(name));
     it->second.set(value);
 }
 

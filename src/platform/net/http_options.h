@@ -8,9 +8,9 @@
 namespace engine {
 
 struct HttpOptions {
-    // Seconds to get a connection (DNS, TCP and TLS handshakes included).
+    // Seconds to get a connection (DNS, TCP and TLS handshakes included): http.connectTimeout.
     double connectTimeout = 5;
-    // Seconds for the whole transfer, connecting included.
+    // Seconds for the whole transfer, connecting included: http.totalTimeout.
     double totalTimeout = 20;
     // A transfer slower than lowSpeedBytes per second for lowSpeedSeconds in a row is given up,
     // so a stalled server does not hold a request for the whole total time-out. The speed counts
@@ -22,8 +22,9 @@ struct HttpOptions {
     std::string userAgent = "Plimbo/0.1";
 };
 
-// The options with every value that makes no sense (a time-out of 0 or less, which curl would
-// take as "wait forever"; a negative speed) replaced by its default, each with a warning.
+// The options with every value that makes no sense (a time-out outside 0.1 ... 3600 s, which
+// curl would take as "wait forever" or as a millisecond; a negative speed) replaced by its
+// default, each with a warning naming the setting.
 HttpOptions checkedOptions(HttpOptions options);
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "platform/net/http_worker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/net/transfer_error.h"
@@ -12,6 +14,7 @@ namespace {
 
 // Upper bound of one wait in the worker; a submit or the destructor wakes it earlier.
 constexpr int kMaxWaitMs = 1000;
+constexpr int kMaxRedirects = 5;
 
 void initCurlOnce() {
     static const CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -23,10 +26,63 @@ long milliseconds(double s) {
     return std::max(1L, std::lround(s * 1000));
 }
 
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+struct Origin {
+    std::string scheme, host, port;
+};
+
+std::optional<Origin> originOf(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return std::nullopt;
+    std::optional<Origin> out;
+    char *scheme = nullptr, *host = nullptr, *port = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+        out = Origin{scheme, host, port};
+        for (char& c : out->host)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+    curl_url_cleanup(u);
+    return out;
+}
+
+// A redirect is followed only to the same host (and port, unless it steps up from http to
+// https), never from https down to http, and never with the body again: a form goes to the
+// server it was meant for, once. A 301, 302 or 303 after a post is fetched with GET, as
+// browsers do; a 307 or 308 asks for the same post again and is refused. Returns why a redirect
+// of the request from is not followed, or "".
+std::string refusedRedirect(const HttpJob& from, long status, const std::string& location) {
+    if (from.redirects >= kMaxRedirects) return "too many redirects";
+    auto here = originOf(from.url), to = originOf(location);
+    if (!here || !to || (to->scheme != "http" && to->scheme != "https"))
+        return "redirected to an address that is not http or https; not followed";
+    // The port may change only with the step up from http to https.
+    const bool upgrade = here->scheme == "http" && to->scheme == "https";
+    if (to->host != here->host || (to->port != here->port && !upgrade))
+        return "redirected to another host (" + to->host + ":" + to->port + "); not followed";
+    if (here->scheme == "https" && to->scheme == "http")
+        return "redirected from https to http; not followed";
+    if (from.post && (status == 307 || status == 308))
+        return "the server asks for the form to be sent again to " + to->host +
+               "; it is sent once only";
+    return "";
+}
+
 }  // namespace
 
 struct HttpWorker::Transfer {
     uint64_t id = 0;
+    std::string url;
+    bool post = false;
+    int redirects = 0;
     CURL* easy = nullptr;
     std::string body;
     std::string text;
@@ -127,7 +183,7 @@ void HttpWorker::run() {
             auto* t = reinterpret_cast<Transfer*>(priv);
             CURLcode code = m->data.result;  // m is invalid once the handle is removed
             std::erase(active, t);
-            finish(t, code);
+            finish(t, code, active);
         }
         curl_multi_poll(multi_, nullptr, 0, kMaxWaitMs, nullptr);
     }
@@ -142,6 +198,9 @@ void HttpWorker::run() {
 void HttpWorker::begin(HttpJob& job, std::vector<Transfer*>& active) {
     auto t = std::make_unique<Transfer>();
     t->id = job.id;
+    t->url = job.url;
+    t->post = job.post;
+    t->redirects = job.redirects;
     t->body = std::move(job.body);
     t->maxBytes = options_.maxResponseBytes;
     t->easy = curl_easy_init();
@@ -155,9 +214,8 @@ void HttpWorker::begin(HttpJob& job, std::vector<Transfer*>& active) {
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
     curl_easy_setopt(e, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are followed here, not by curl: see redirect().
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -192,12 +250,26 @@ void HttpWorker::begin(HttpJob& job, std::vector<Transfer*>& active) {
     active.push_back(t.release());
 }
 
-void HttpWorker::finish(Transfer* t, CURLcode code) {
+void HttpWorker::finish(Transfer* t, CURLcode code, std::vector<Transfer*>& active) {
     std::unique_ptr<Transfer> own(t);
     HttpOutcome out{t->id, 0, {}, {}};
     TransferFacts facts;
     facts.code = code;
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &out.status);
+    char* location = nullptr;
+    curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location);
+    if (code == CURLE_OK && location && isRedirect(out.status)) {
+        HttpJob from{t->id, t->url, t->post, {}, {}, t->redirects};
+        std::string refused = refusedRedirect(from, out.status, location);
+        if (refused.empty()) {
+            HttpJob next{t->id, location, false, {}, {}, t->redirects + 1};
+            curl_multi_remove_handle(multi_, t->easy);
+            curl_easy_cleanup(t->easy);
+            begin(next, active);
+            return;
+        }
+        facts.redirectRefused = std::move(refused);
+    }
     facts.status = out.status;
     facts.reason = t->reason;
     facts.curlText = t->errbuf[0] ? t->errbuf : curl_easy_strerror(code);

@@ -20,6 +20,7 @@ struct HttpJob {
     bool post = false;
     std::string body;         // form-encoded, for a post
     std::string contentType;  // of the body; empty: form-encoded
+    int redirects = 0;        // followed so far to get here
 };
 
 struct HttpOutcome {
@@ -45,7 +46,7 @@ class HttpWorker {
     struct Transfer;
     void run();
     void begin(HttpJob& job, std::vector<Transfer*>& active);
-    void finish(Transfer* t, CURLcode code);
+    void finish(Transfer* t, CURLcode code, std::vector<Transfer*>& active);
 
     const HttpOptions options_;
     CURLM* multi_ = nullptr;

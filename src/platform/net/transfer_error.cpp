@@ -59,6 +59,8 @@ std::string transferError(const TransferFacts& f, const HttpOptions& o) {
     const std::string curlText(f.curlText);
     switch (f.code) {
         case CURLE_OK:
+            if (!f.redirectRefused.empty())
+                return "HTTP " + std::to_string(f.status) + ": " + f.redirectRefused;
             if (f.status < 400) return {};
             return "HTTP " + std::to_string(f.status) +
                    (f.reason.empty() ? "" : " " + std::string(f.reason));

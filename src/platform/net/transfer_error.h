@@ -19,7 +19,8 @@ struct TransferFacts {
     long osErrno = 0;
     double elapsed = 0;  // seconds
     bool connected = false;
-    bool tooBig = false;  // the body went over options.maxResponseBytes
+    bool tooBig = false;          // the body went over options.maxResponseBytes
+    std::string redirectRefused;  // why a redirect answer was not followed
 };
 
 // Empty when the transfer worked and the status is below 400.
