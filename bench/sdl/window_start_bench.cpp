@@ -3,7 +3,7 @@
 // - start-up and closing, side by side with a bare SDL program that opens a window and presents
 //   once: milliseconds from spawning the process to its first presented frame (the line "first
 //   frame presented" on its standard error) and from there to the process's end; the game with
-//   a warm art cache (painted on an earlier start) and a cold one (an empty cache folder);
+//   a warm art cache (painted on an earlier start) and a cold one (no art cached);
 // - a frame of autoplayed play in three scenes, no vsync: wall time, the main thread's CPU time
 //   and the CPU time of all threads, as the game reports them when it closes.
 #include <benchmark/benchmark.h>
@@ -161,21 +161,19 @@ void BM_WindowStart(benchmark::State& state, Start kind) {
                                     "XDG_CONFIG_HOME=" + (dir / "config").string()};
     std::vector<std::string> args = {PLIMBO_EXE, "--frames", "1", "--data-dir", data.string()};
     if (kind == Start::Bare) args = {BARE_WINDOW_EXE};
-    // The first start makes the settings and the warm cache; it is not timed.
-    auto primed = env;
-    primed.push_back("XDG_CACHE_HOME=" + warm.string());
-    if (kind != Start::Bare && !run(args, primed).ok) {
-        state.SkipWithError("the game did not start in a window");
+    // One cache folder for all: the GL driver keeps its compiled shaders there too, as on any
+    // machine that has run a GL program before. A cold start finds no art of the game's in it.
+    env.push_back("XDG_CACHE_HOME=" + warm.string());
+    // The first start makes the settings and both caches; it is not timed.
+    if (!run(args, env).ok) {
+        state.SkipWithError("the program did not start in a window");
         return;
     }
     double first = 0, exit = 0;
     int n = 0;
     for (auto _ : state) {
-        auto e = env;
-        fs::path cold = dir / ("cold-" + std::to_string(n));
-        e.push_back("XDG_CACHE_HOME=" + (kind == Start::Cold ? cold : warm).string());
-        Timing t = run(args, e);
-        fs::remove_all(cold);
+        if (kind == Start::Cold) fs::remove_all(warm / "plimbo");
+        Timing t = run(args, env);
         if (!t.ok) {
             state.SkipWithError("a start did not present its first frame");
             break;
