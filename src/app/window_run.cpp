@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <future>
 #include <iostream>
 
@@ -122,6 +123,31 @@ void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActiv
 }
 
 namespace {
+// What a frame costs once the game runs (from frame kFrom on): wall time, the main thread's
+// CPU time, and the CPU time of all threads (a GPU driver that rasterizes in software works on
+// threads of its own). Logged at the end, for a player who wonders and for benchmarks.
+struct FrameCost {
+    static constexpr int64_t kFrom = 60;
+    double wall = 0, main = 0, all = 0;
+    static double now(clockid_t c) {
+        timespec t{};
+        clock_gettime(c, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+    }
+    void begin() {
+        wall = now(CLOCK_MONOTONIC), main = now(CLOCK_THREAD_CPUTIME_ID);
+        all = now(CLOCK_PROCESS_CPUTIME_ID);
+    }
+    void report(int64_t frames) const {
+        const double n = double(frames - kFrom);
+        if (n <= 0) return;
+        engine::log::info("window: a frame took ", (now(CLOCK_MONOTONIC) - wall) / n, " ms, ",
+                          (now(CLOCK_THREAD_CPUTIME_ID) - main) / n, " ms of main-thread CPU, ",
+                          (now(CLOCK_PROCESS_CPUTIME_ID) - all) / n, " ms of CPU in all (",
+                          int64_t(n), " frames)");
+    }
+};
+
 // Closing fast: what must outlast the process is written (the settings, the window's size),
 // and the rest (objects, textures, the window, threads) the system lets go of faster than
 // taking it apart piece by piece would.
@@ -197,6 +223,7 @@ int runWindowed(const Options& options) {
     // A demo a person can watch: the autoplayer plays with the player's inputs.
     if (o.autoplay) Autoplayer::of(e).setEnabled(true);
     int64_t frames = 0;
+    FrameCost cost;
     while (!e.quitRequested()) {
         fe->pumpEvents(e);
         if (auto* ui = e.service<engine::UiSystem>())
@@ -218,8 +245,10 @@ int runWindowed(const Options& options) {
         fe->present();
         // Start-up benchmarks wait for this line.
         if (frames == 1) engine::log::info("window: first frame presented");
+        if (frames == FrameCost::kFrom) cost.begin();
         if (last) break;
     }
+    cost.report(frames);
     leave(*fe, e, 0);
 }
 

@@ -27,9 +27,9 @@ struct Request {
 
 struct Reply {
     int status = 200;
-    std::string body;
+    std::string body = "";
     std::string contentType = "text/plain";
-    std::map<std::string, std::string> headers;  // e.g. {"Location", ...} for a redirect
+    std::map<std::string, std::string> headers = {};  // e.g. {"Location", ...} for a redirect
 };
 
 class HttpServer {
@@ -45,6 +45,11 @@ class HttpServer {
     void route(const std::string& method, const std::string& path, Route route);
     // The same answer every time.
     void answer(const std::string& method, const std::string& path, int status, std::string body);
+
+    // Keeps every answer back, as a slow server does, until release() or the server's end;
+    // meanwhile the requests are already in received().
+    void hold();
+    void release();
 
     int port() const;
     std::string url(const std::string& path) const;  // "http://127.0.0.1:PORT" + path
