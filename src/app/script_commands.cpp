@@ -11,6 +11,7 @@
 #include "app/game.h"
 #include "app/script_ads.h"
 #include "app/script_command.h"
+#include "app/script_input.h"
 #include "app/state.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_loader.h"
@@ -401,6 +402,16 @@ const std::vector<CommandRow>& commandTable() {
          .params = {choice("jump|back")},
          .help = "the Jump button / the back key, in the next frame",
          .run = key},
+        {.name = "keys",
+         .params = {text("KEYS")},
+         .help = "press keys one after another (down a frame, up a frame)\n"
+                 "through the desktop's key table: keys Down Return Shift+Tab",
+         .run = keysCommand},
+        {.name = "pad",
+         .params = {text("BUTTONS")},
+         .help = "press gamepad buttons or axes the same way: pad a dpdown start\n"
+                 "righttrigger leftx-",
+         .run = padCommand},
         {.name = "suspend", .params = {}, .help = "the app pauses and loses focus", .run = suspend},
         {.name = "resume",
          .params = {},

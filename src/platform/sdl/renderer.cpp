@@ -255,8 +255,8 @@ void Renderer::drawWidgets(Engine& e, const Camera& cam) {
         } else if (auto* label = dynamic_cast<const Label*>(c)) {
             Rect px = widgetPixels(cam, s, label->worldRect());
             float size = label->fontSize * std::fabs(label->transform().lossyScale().y) * ppu;
-            overlay_.drawText(px, label->text, size, label->color, alignOf(label->align),
-                              label->wrap, label->outline);
+            overlay_.drawText(px, label->caret ? label->text + "|" : label->text, size,
+                              label->color, alignOf(label->align), label->wrap, label->outline);
         } else {
             continue;
         }

@@ -32,6 +32,7 @@ class Label : public Widget {
     Align align = Align::Center;
     bool wrap = false;  // wrap within size.x
     Color outline{0, 0, 0, 0};
+    bool caret = false;  // a text field's caret after the text (set while it is typed into)
 
     void configure(Config& c) override;
 };
