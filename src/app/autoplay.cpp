@@ -324,6 +324,11 @@ void Autoplayer::watch(runner::RunnerCore& r) {
 }
 
 void Autoplayer::tap() {
+    if (keysOnly_) {
+        e_.input().queueButton("Activate", tapStage_ == 0);
+        tapStage_ = tapStage_ == 0 ? 1 : 0;
+        return;
+    }
     Vec2 c{e_.screen().width / 2.0f, e_.screen().height / 2.0f};
     e_.input().queueTouch(0, tapStage_ == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Ended,
                           c);
@@ -391,7 +396,7 @@ bool Autoplayer::following(const SimBody& b) {
     // The plan's jump is due, and the run went exactly as the plan was made for: it is
     // checked against what is ahead now instead of searched for again.
     waitUntil_ = -1;
-    dueNow_ = due_.action == Act::Swipe;
+    dueNow_ = due_.action == Act::Swipe || due_.action == Act::Press;
     return false;
 }
 
@@ -443,8 +448,9 @@ void Autoplayer::drive(runner::RunnerCore& r) {
     // A swipe under way jumps after the coming move.
     const int pending = swipeEffect_ && *swipeEffect_ == frame_ + 1 ? 1 : kNone;
     if (swipeEffect_ && *swipeEffect_ <= frame_) swipeEffect_.reset();
-    if (dueNow_ && pending == kNone && firstJumpSurvival(w, b, s, 2) >= due_.survive) {
-        jumpNow(true);
+    const bool swipes = !keysOnly_;
+    if (dueNow_ && pending == kNone && firstJumpSurvival(w, b, s, swipes ? 2 : 0) >= due_.survive) {
+        jumpNow(swipes);
         return;
     }
     ++decisions_;
@@ -495,6 +501,12 @@ int Autoplayer::firstJumpSurvival(const SimWorld& w, const SimBody& b, const Sim
 
 Autoplayer::Plan Autoplayer::act(const JumpWindow& win, int survive) {
     const int t = win.centre();
+    // The Jump key takes effect in the next frame, before its move: pressed when due.
+    if (keysOnly_) {
+        if (t > 0) return {t, Act::Press, survive};
+        jumpNow(false);
+        return {0, Act::Look};
+    }
     if (t <= 2 && win.from <= 2 && win.to >= 2) {
         jumpNow(true);
         return {0, Act::Look};

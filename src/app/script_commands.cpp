@@ -293,7 +293,9 @@ void key(ScriptContext& c, const ScriptCommand& a) {
 }
 
 void autoplay(ScriptContext& c, const ScriptCommand& a) {
-    Autoplayer::of(c.game.engine()).setEnabled(a[0].text == "on");
+    Autoplayer& player = Autoplayer::of(c.game.engine());
+    player.setKeysOnly(a[0].text == "keys");
+    player.setEnabled(a[0].text != "off");
 }
 
 void suspend(ScriptContext& c, const ScriptCommand&) {
@@ -434,8 +436,9 @@ const std::vector<CommandRow>& commandTable() {
          .help = "type TEXT into that text field",
          .run = type},
         {.name = "autoplay",
-         .params = {choice("on|off")},
-         .help = "the autoplayer takes over the inputs from the next frame",
+         .params = {choice("on|off|keys")},
+         .help = "the autoplayer takes over the inputs from the next frame\n"
+                 "(keys: with the activate and Jump keys only, no touches)",
          .run = autoplay},
         {.name = "dump",
          .params = {optionalText("FILE")},

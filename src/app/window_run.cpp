@@ -6,8 +6,10 @@
 #include <ctime>
 #include <future>
 #include <iostream>
+#include <optional>
 
 #include "app/autoplay.h"
+#include "app/display_options.h"
 #include "app/game.h"
 #include "platform/adsdk/desktop_ads.h"
 #include "platform/audio/mixer.h"
@@ -222,9 +224,15 @@ int runWindowed(const Options& options) {
             [&](const SDL_Event& ev) { return adView.handleEvent(ev, *ads, fe->geometry()); });
     // A demo a person can watch: the autoplayer plays with the player's inputs.
     if (o.autoplay) Autoplayer::of(e).setEnabled(true);
+    // The options page's window settings (a screenshot keeps the size it was asked for).
+    std::optional<DisplayOptions> display;
+    if (!shooting)
+        display.emplace(fe->window(), e.require<engine::Settings>(),
+                        o.windowWidth > 0 || o.fullscreen);
     int64_t frames = 0;
     FrameCost cost;
     while (!e.quitRequested()) {
+        if (display) display->frame();
         fe->pumpEvents(e);
         if (auto* ui = e.service<engine::UiSystem>())
             fe->setTextFieldFocus(ui->focusedField() != nullptr);

@@ -17,6 +17,7 @@
 #include "app/game.h"
 #include "app/script.h"
 #include "platform/core/engine.h"
+#include "platform/sdl/art.h"
 #include "platform/sdl/text_layout.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
+#include "support/contrast.h"
 
 namespace {
 
@@ -34,8 +36,9 @@ struct Size {
     int w, h;
 };
 constexpr Size kSizes[] = {{640, 480}, {800, 600}, {1280, 720}, {2560, 1080}, {3840, 2160}};
-constexpr float kSmallestText = 14;  // pixels, at 640x480
-constexpr float kSlack = 0.5f;       // UI units of rounding allowed at an edge
+constexpr float kSmallestText = 14;    // pixels, at 640x480
+constexpr float kSlack = 0.5f;         // UI units of rounding allowed at an edge
+constexpr double kTextContrast = 4.5;  // words on a panel against it
 
 struct Page {
     const char* name;
@@ -271,6 +274,36 @@ void collect(engine::GameObject& o, std::vector<Placed>& out,
         collect(*child, out, labels);
 }
 
+// The picture drawn right under a label's middle among its page's pictures.
+const engine::UISprite* backgroundOf(const engine::Label& l, engine::GameObject& root) {
+    const Rect r = l.worldRect();
+    const engine::Vec2 c{r.x + r.width / 2, r.y + r.height / 2};
+    const engine::UISprite* best = nullptr;
+    std::vector<engine::GameObject*> stack{&root};
+    while (!stack.empty()) {
+        engine::GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        if (auto* s = o->get<engine::UISprite>(); s && s->color.a > 0.5f && s->depth < l.depth &&
+                                                  s->worldRect().contains(c) &&
+                                                  (!best || s->depth >= best->depth))
+            best = s;
+        for (auto* child : o->children())
+            stack.push_back(child);
+    }
+    return best;
+}
+
+// The colour in the middle of a panel's picture, as drawn with its tint.
+double panelLuminance(const engine::UISprite& card) {
+    const auto* art = engine::sdl::findArt(card.atlas, card.spriteName);
+    if (!art) return 1;
+    const engine::sdl::Image img = engine::sdl::paintOne(*art);
+    const auto px = img.at(img.width / 2, img.height / 2);
+    return support::luminance(px.r / 255.0 * card.color.r, px.g / 255.0 * card.color.g,
+                              px.b / 255.0 * card.color.b);
+}
+
 TEST_P(Layout, FitsEveryWindowShapeAndSize) {
     const Page& p = GetParam();
     ASSERT_NO_THROW(launch(p));
@@ -321,6 +354,18 @@ TEST_P(Layout, FitsEveryWindowShapeAndSize) {
             float gap = 0.12f * float(size);
             texts.push_back({l, {at.x, at.y + gap, at.width, std::max(1.0f, at.height - 2 * gap)}});
         }
+        // Words right on the panel read against its colour.
+        if (panel) {
+            const engine::UISprite* card = object(p.panel).get<engine::UISprite>();
+            const double back = panelLuminance(*card);
+            for (const engine::Label* l : labels) {
+                if (backgroundOf(*l, root) != card) continue;
+                const engine::Color c = l->color;
+                const double ratio = support::contrast(support::luminance(c.r, c.g, c.b), back);
+                EXPECT_GE(ratio, kTextContrast) << l->gameObject().path() << ": \"" << l->text
+                                                << "\" reads at " << ratio << ":1 on its panel";
+            }
+        }
         for (size_t i = 0; i < texts.size(); ++i)
             for (size_t j = i + 1; j < texts.size(); ++j)
                 EXPECT_FALSE(overlap(texts[i].second, texts[j].second))
@@ -332,6 +377,20 @@ TEST_P(Layout, FitsEveryWindowShapeAndSize) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, Layout, ::testing::ValuesIn(kPages),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// The track ahead and the goal come in at the right, in the lower part of the picture: the fire
+// button keeps to the upper part, under the pause button.
+TEST_F(Layout, TheFireButtonStaysOffTheTrackAhead) {
+    Page p{"Fire", "1stScene", {"call character tapToRun", "show btn_fire"}, "HUD", nullptr};
+    launch(p);
+    for (Size s : kSizes) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        resize(s);
+        const Rect view = e().require<engine::UiSystem>().visibleArea();
+        const Rect fire = object("btn_fire").get<engine::Button>()->worldRect();
+        EXPECT_GE(fire.y, view.y + view.height / 2) << str(fire) << " in " << str(view);
+    }
+}
 
 // The exit prompt is drawn by the immediate-mode GUI, in screen pixels.
 TEST_F(Layout, TheExitPromptFitsEveryWindowShapeAndSize) {

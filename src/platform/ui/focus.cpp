@@ -157,13 +157,15 @@ void Focus::take(GameObject* o) {
 
 void Focus::frame() {
     Reach r = gather();
+    // A page that came up after the last frame's focus step takes the focus before the keys.
+    keepFocus(r);
     if (ui_.focusedField()) {
         // The back key ends the typing and leaves the page as it is.
         if (engine_.input().backKeyDown()) ui_.focus(nullptr);
     } else if (pressKeys(r)) {
         r = gather();  // a press may change the page
+        keepFocus(r);
     }
-    keepFocus(r);
     if (!ui_.focusedField()) move(r);
     showRings(r);
     pointerMoved_ = false;
@@ -202,6 +204,18 @@ void Focus::keepFocus(const Reach& r) {
         return std::any_of(r.nav.begin(), r.nav.end(),
                            [o](const Candidate& c) { return c.object == o; });
     };
+    // A page that has just come up beside what has the focus (a notice) takes the focus to its
+    // first step on; one that comes back when a page over it closes gets its own focus back.
+    const bool stays = focused_ && reachable(focused_.get());
+    std::vector<uint64_t> now;
+    for (const Candidate& c : r.nav) {
+        now.push_back(c.object->id());
+        auto* b = c.object->get<Button>();
+        if (stays && b && b->isDefault &&
+            std::find(lastNav_.begin(), lastNav_.end(), c.object->id()) == lastNav_.end())
+            take(c.object);
+    }
+    lastNav_ = std::move(now);
     // The mouse takes the focus where it goes.
     if (pointer_ && pointerMoved_) {
         GameObject* under = UiSystem::topmost(r.targets, ui_.toWorld(*pointer_));

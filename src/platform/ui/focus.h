@@ -90,6 +90,7 @@ class Focus {
     ObjectRef focused_;
     std::vector<ObjectRef> history_;  // recently focused, newest last
     std::vector<uint64_t> before_;    // ids reachable at the snapshot
+    std::vector<uint64_t> lastNav_;   // what the focus could rest on in the last frame
     ObjectRef ring_, hoverRing_;
     std::optional<Vec2> pointer_;
     bool pointerMoved_ = false;
