@@ -1,8 +1,11 @@
-// Start-up and closing of the game in a real window, side by side with a bare SDL program that
-// opens a window and presents once: milliseconds from spawning the process to its first
-// presented frame (the line "first frame presented" on its standard error) and from there to
-// the process's end. The game starts with a warm art cache (painted on an earlier start) and a
-// cold one (an empty cache folder). Without a display it runs its own Xvfb.
+// The game in a real window (OpenGL where the display has it; without a display the benchmark
+// runs its own Xvfb, where Mesa rasterizes on the CPU):
+// - start-up and closing, side by side with a bare SDL program that opens a window and presents
+//   once: milliseconds from spawning the process to its first presented frame (the line "first
+//   frame presented" on its standard error) and from there to the process's end; the game with
+//   a warm art cache (painted on an earlier start) and a cold one (no art cached);
+// - a frame of autoplayed play in three scenes, no vsync: wall time, the main thread's CPU time
+//   and the CPU time of all threads, as the game reports them when it closes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -82,6 +86,7 @@ Display& display() {
 struct Timing {
     bool ok = false;
     double toFirstFrame = 0, toExit = 0;
+    std::string output;  // what the child wrote on its standard error
 };
 
 // Runs argv with these extra environment entries; times the marker line and the exit.
@@ -137,7 +142,7 @@ Timing run(const std::vector<std::string>& args, const std::vector<std::string>&
     waitpid(pid, &status, 0);
     const auto t2 = Clock::now();
     if (first == Clock::time_point{} || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return t;
-    return {true, ms(first - t0), ms(t2 - first)};
+    return {true, ms(first - t0), ms(t2 - first), seen};
 }
 
 enum class Start { Bare, Warm, Cold };
@@ -156,21 +161,19 @@ void BM_WindowStart(benchmark::State& state, Start kind) {
                                     "XDG_CONFIG_HOME=" + (dir / "config").string()};
     std::vector<std::string> args = {PLIMBO_EXE, "--frames", "1", "--data-dir", data.string()};
     if (kind == Start::Bare) args = {BARE_WINDOW_EXE};
-    // The first start makes the settings and the warm cache; it is not timed.
-    auto primed = env;
-    primed.push_back("XDG_CACHE_HOME=" + warm.string());
-    if (kind != Start::Bare && !run(args, primed).ok) {
-        state.SkipWithError("the game did not start in a window");
+    // One cache folder for all: the GL driver keeps its compiled shaders there too, as on any
+    // machine that has run a GL program before. A cold start finds no art of the game's in it.
+    env.push_back("XDG_CACHE_HOME=" + warm.string());
+    // The first start makes the settings and both caches; it is not timed.
+    if (!run(args, env).ok) {
+        state.SkipWithError("the program did not start in a window");
         return;
     }
     double first = 0, exit = 0;
     int n = 0;
     for (auto _ : state) {
-        auto e = env;
-        fs::path cold = dir / ("cold-" + std::to_string(n));
-        e.push_back("XDG_CACHE_HOME=" + (kind == Start::Cold ? cold : warm).string());
-        Timing t = run(args, e);
-        fs::remove_all(cold);
+        if (kind == Start::Cold) fs::remove_all(warm / "plimbo");
+        Timing t = run(args, env);
         if (!t.ok) {
             state.SkipWithError("a start did not present its first frame");
             break;
@@ -197,5 +200,68 @@ BENCHMARK_CAPTURE(BM_WindowStart, game_cold_cache, Start::Cold)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+
+struct Scene {
+    const char* name;
+    int level;
+};
+
+void BM_WindowFrame(benchmark::State& state, Scene scene) {
+    Display& d = display();
+    if (d.name.empty()) {
+        state.SkipWithError("no display and no Xvfb to open windows on");
+        return;
+    }
+    const fs::path dir =
+        fs::temp_directory_path() / ("plimbo-window-frame-" + std::to_string(getpid()));
+    std::vector<std::string> env = {"DISPLAY=" + d.name, "SDL_AUDIODRIVER=dummy",
+                                    "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                                    "XDG_CACHE_HOME=" + (dir / "cache").string()};
+    std::vector<std::string> args = {PLIMBO_EXE,
+                                     "--scene",
+                                     scene.name,
+                                     "--level",
+                                     std::to_string(scene.level),
+                                     "--autoplay",
+                                     "--no-vsync",
+                                     "--frames",
+                                     "660",
+                                     "--data-dir",
+                                     (dir / "data").string()};
+    double wall = 0, main = 0, all = 0;
+    int n = 0;
+    for (auto _ : state) {
+        Timing t = run(args, env);
+        double w = 0, m = 0, a = 0;
+        size_t at = t.output.find("a frame took");
+        if (!t.ok || at == std::string::npos ||
+            std::sscanf(t.output.c_str() + at,
+                        "a frame took %lf ms, %lf ms of main-thread CPU, %lf ms of CPU in all", &w,
+                        &m, &a) != 3) {
+            state.SkipWithError("the game did not report its frames");
+            break;
+        }
+        state.SetIterationTime(w / 1e3);
+        wall += w, main += m, all += a;
+        ++n;
+    }
+    fs::remove_all(dir);
+    if (n == 0) return;
+    state.counters["wall_ms"] = wall / n;
+    state.counters["main_thread_cpu_ms"] = main / n;
+    state.counters["all_threads_cpu_ms"] = all / n;
+}
+BENCHMARK_CAPTURE(BM_WindowFrame, base, Scene{"1stScene", 12})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_WindowFrame, night, Scene{"4thScene", 17})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_WindowFrame, rain, Scene{"2ndScene", 8})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

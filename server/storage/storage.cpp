@@ -83,6 +83,10 @@ Storage::Storage(Connector connector, size_t maxConnections)
     for (const Statement& s : kStatements)
         first->prepare(s.name, s.sql);
     open_ = 1;
+    // An engine with one writer at a time gets all of this process's writes on one connection
+    // of their own: request threads that took turns at its write lock waited out its busy
+    // handler's sleeps, not each other's writes.
+    if (first->singleWriter()) writer_ = std::make_unique<WriteQueue>(open());
     idle_.push_back(std::move(first));
 }
 

@@ -61,7 +61,7 @@ void AdEngine::step(std::string_view name, const std::function<void()>& body) {
 
 std::function<void()> AdEngine::report(std::function<void()> fn) {
     engine::ObjectRef self = &gameObject();
-    return [self, this, fn = std::move(fn)] {
+    return [self, fn = std::move(fn)] {
         if (self) fn();
     };
 }
@@ -225,4 +225,6 @@ void AdEngine::handleProbe(bool ok, const std::string& text) {
     auto* config = engine().service<engine::Configuration>();
     const std::string marker = config ? config->get("url.developerPage") : "";
     nativeAdBlank = ok && !marker.empty() && text == marker;
+    // The banner list may have come first and put the host's banner up already.
+    if (nativeAdBlank && bannerId == 5) step("TestUrl", [this] { hideNativeBanner(); });
 }

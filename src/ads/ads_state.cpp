@@ -7,6 +7,7 @@
 #include "platform/adsdk/desktop_ads.h"
 #include "platform/adsdk/network3.h"
 #include "platform/core/engine.h"
+#include "platform/host/analytics_upload.h"
 #include "platform/host/desktop_activity.h"
 
 namespace ads {
@@ -68,6 +69,8 @@ json state(engine::Engine& e) {
                      {"interstitialShown", h.interstitialShown},
                      {"interstitialAlternate", h.interstitialAlternate}};
     }
+    if (auto* up = e.service<engine::AnalyticsUpload>())
+        s["analytics"] = {{"queued", up->queued()}, {"sending", up->sending()}};
     if (auto* l = AdLoading::instance)
         s["prompts"] = {{"loading", shown(l->LoadingPrompt)},
                         {"sorry", shown(l->SorryPrompt)},

@@ -158,27 +158,70 @@ struct Tried {
     int gain = 0;  // coins and power-ups picked up on the way
 };
 
+// The jump key before step `step`'s move and the swipe after it, for a plan whose jumps take
+// effect at steps `first` and `second`.
+bool keyAt(int step, int first, int second) {
+    return step == 1 && (first == 0 || second == 0);
+}
+bool swipeAt(int step, int first, int second) {
+    return step == first || step == second;
+}
+
+Tried outcome(const RunSim& sim, int survived) {
+    return {sim.end() == SimEnd::Home ? kHome : survived,
+            sim.coins() + kPowerUpWorth * sim.powerUps()};
+}
+
+}  // namespace
+
+// One plan's run, stepped only as far as asked. The plans tried in a decision differ from one
+// another only from some step on (a later jump), so each goes on from a copy of the run it
+// shares its beginning with instead of being stepped from the start again: the same steps,
+// so the same outcomes, in about half the time.
+class Line {
+  public:
+    Line(const SimWorld& w, const SimBody& b, const SimSettings& s, int first, int second)
+        : sim_(w, b, s), first_(first), second_(second) {}
+    // The run after `k` steps; an ended run as it ended. Asked for in growing k only.
+    const RunSim& at(int k) {
+        while (done_ < k && sim_.end() == SimEnd::Running) {
+            ++done_;
+            sim_.step(keyAt(done_, first_, second_), swipeAt(done_, first_, second_));
+        }
+        return sim_;
+    }
+    // The plan with one more jump, at step `t` (later than this plan's own): its run goes on
+    // from this one after step t - 1. Branches are asked for in growing t.
+    Line branch(int t) {
+        at(std::max(t - 1, 0));
+        Line out = *this;
+        (first_ == kNone ? out.first_ : out.second_) = t;
+        return out;
+    }
+    // The plan's outcome at the horizon (or where its run ends).
+    Tried finish() && {
+        at(kHorizon);
+        return outcome(sim_, sim_.end() == SimEnd::Running ? kHorizon : sim_.steps());
+    }
+    Tried result() const { return Line(*this).finish(); }
+
+  private:
+    RunSim sim_;
+    int first_, second_;
+    int done_ = 0;
+};
+
+namespace {
 Tried tryOut(const SimWorld& w, const SimBody& b, const SimSettings& s, int first, int second,
              std::vector<SimBody>* trace = nullptr) {
+    if (!trace) return Line(w, b, s, first, second).result();
     RunSim sim(w, b, s);
-    auto done = [&](int survived) {
-        return Tried{survived, sim.coins() + kPowerUpWorth * sim.powerUps()};
-    };
     for (int step = 1; step <= kHorizon; ++step) {
-        bool key = step == 1 && (first == 0 || second == 0);
-        bool swipe = step == first || step == second;
-        SimEnd end = sim.step(key, swipe);
-        if (trace) trace->push_back(sim.body());
-        switch (end) {
-            case SimEnd::Running:
-                break;
-            case SimEnd::Home:
-                return done(kHome);
-            default:
-                return done(step);
-        }
+        SimEnd end = sim.step(keyAt(step, first, second), swipeAt(step, first, second));
+        trace->push_back(sim.body());
+        if (end != SimEnd::Running) return outcome(sim, step);
     }
-    return done(kHorizon);
+    return outcome(sim, kHorizon);
 }
 
 // The character as the game moved it against the model's forecast for that frame.
@@ -194,6 +237,15 @@ bool asForetold(const SimBody& seen, const SimBody& told) {
 
 int tryPlan(const SimWorld& w, const SimBody& b, const SimSettings& s, int first, int second) {
     return tryOut(w, b, s, first, second).survived;
+}
+
+// The longest survival of a first jump at step t, with the best second jump after it.
+int firstJumpSurvival(Line& trunk, int t) {
+    Line first = trunk.branch(t);
+    int v = first.result().survived;
+    for (int t2 = t + kSecondFrom; v < kHorizon && t2 <= t + kSecondTo; t2 += kSecondStride)
+        v = std::max(v, first.branch(t2).finish().survived);
+    return v;
 }
 
 // Something to pick up ahead that running on leaves behind.
@@ -448,19 +500,23 @@ void Autoplayer::drive(runner::RunnerCore& r) {
     // A swipe under way jumps after the coming move.
     const int pending = swipeEffect_ && *swipeEffect_ == frame_ + 1 ? 1 : kNone;
     if (swipeEffect_ && *swipeEffect_ <= frame_) swipeEffect_.reset();
+    Line trunk(w, b, s, pending, kNone);
+    Line dueCheck = trunk;  // the trunk itself stays at its start for the branches below
+    // A swipe takes effect two steps on, the Jump key in the next.
     const bool swipes = !keysOnly_;
-    if (dueNow_ && pending == kNone && firstJumpSurvival(w, b, s, swipes ? 2 : 0) >= due_.survive) {
+    if (dueNow_ && pending == kNone &&
+        firstJumpSurvival(dueCheck, swipes ? 2 : 0) >= due_.survive) {
         jumpNow(swipes);
         return;
     }
     ++decisions_;
-    const Tried baseRun = tryOut(w, b, s, pending, kNone);
+    const Tried baseRun = trunk.result();
     const int base = baseRun.survived;
     if (base >= kHorizon) {
         Plan next{kFollowAtMost, Act::Look};
         if (pending == kNone && b.playerState == runner::RunnerCore::RUNNING && b.grounded() &&
             worthAJump(w, b, baseRun.gain))
-            next = jumpFor(w, b, s, baseRun.gain);
+            next = jumpFor(trunk, baseRun.gain);
         wait(w, b, pending, next);
         return;
     }
@@ -472,7 +528,7 @@ void Autoplayer::drive(runner::RunnerCore& r) {
         std::vector<int> survival;
         // A jump has to come before the run without it fails.
         for (int t = 0; t <= std::min(kLatestFirst, base - 1); ++t)
-            survival.push_back(firstJumpSurvival(w, b, s, t));
+            survival.push_back(firstJumpSurvival(trunk, t));
         JumpWindow win = window(survival, 0);
         if (win.best <= base) return;
         wait(w, b, pending, act(win, win.best));
@@ -480,7 +536,7 @@ void Autoplayer::drive(runner::RunnerCore& r) {
         const int from = pending == kNone ? 0 : 2;
         std::vector<int> survival;
         for (int t2 = from; t2 <= std::min(kLatestSecond, base - 1); ++t2)
-            survival.push_back(tryPlan(w, b, s, pending, t2));
+            survival.push_back(trunk.branch(t2).finish().survived);
         JumpWindow win = window(survival, from);
         if (win.best <= base) return;
         if (win.centre() > 0) {
@@ -489,14 +545,6 @@ void Autoplayer::drive(runner::RunnerCore& r) {
         }
         jumpNow(false);
     }
-}
-
-int Autoplayer::firstJumpSurvival(const SimWorld& w, const SimBody& b, const SimSettings& s,
-                                  int t) {
-    int v = tryPlan(w, b, s, t, kNone);
-    for (int t2 = t + kSecondFrom; v < kHorizon && t2 <= t + kSecondTo; t2 += kSecondStride)
-        v = std::max(v, tryPlan(w, b, s, t, t2));
-    return v;
 }
 
 Autoplayer::Plan Autoplayer::act(const JumpWindow& win, int survive) {
@@ -520,15 +568,15 @@ Autoplayer::Plan Autoplayer::act(const JumpWindow& win, int survive) {
     return {1, Act::Look};
 }
 
-Autoplayer::Plan Autoplayer::jumpFor(const SimWorld& w, const SimBody& b, const SimSettings& s,
-                                     int baseGain) {
+Autoplayer::Plan Autoplayer::jumpFor(Line& trunk, int baseGain) {
     // Only plans that stay as safe as running on; the best pick-up among them.
     std::vector<int> gain;
     for (int t = 0; t <= kLatestFirst; t += 1) {
+        Line first = trunk.branch(t);
         int best = -1;
         for (int t2 = kNone; t2 <= t + kSecondTo;
              t2 = t2 == kNone ? t + kSecondFrom : t2 + kSecondStride) {
-            Tried r = tryOut(w, b, s, t, t2);
+            Tried r = t2 == kNone ? first.result() : first.branch(t2).finish();
             if (r.survived >= kHorizon) best = std::max(best, r.gain);
         }
         gain.push_back(best);

@@ -31,6 +31,7 @@ namespace app {
 
 class Game;
 struct JumpWindow;
+class Line;
 
 // Where an animated obstacle can be: its box grown by the reach of the position curves of its
 // clips and of its ancestors' clips (a fireball thrown from a bobbing dragon).
@@ -110,9 +111,8 @@ class Autoplayer {
     void jumpNow(bool swipe);
     // Jumps now when the best window says so; else when it is due.
     Plan act(const JumpWindow& win, int survive);
-    // The longest survival of a first jump at step t, with the best second jump after it.
-    static int firstJumpSurvival(const SimWorld& w, const SimBody& b, const SimSettings& s, int t);
-    Plan jumpFor(const SimWorld& w, const SimBody& b, const SimSettings& s, int baseGain);
+    // The best pick-up among the plans as safe as running on (the no-jump run `trunk`).
+    Plan jumpFor(Line& trunk, int baseGain);
     void tap();
     void press();
     void beginSwipe();

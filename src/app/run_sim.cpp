@@ -21,11 +21,6 @@ constexpr int kStuckFrames = 3;
 constexpr int8_t kUnknown = -4, kGround = -3, kStar = -2, kPickup = -1;  // else a contact rule
 }  // namespace
 
-Box2 SimSolid::at(int step) const {
-    if (moves.empty()) return box;
-    return box.moved(moves[size_t(std::clamp(step - 1, 0, int(moves.size()) - 1))]);
-}
-
 void withExtents(SimWorld& w) {
     w.extents.clear();
     for (const SimSolid& s : w.solids) {
@@ -34,6 +29,9 @@ void withExtents(SimWorld& w) {
             e = e.merged(s.box.moved(m));
         w.extents.push_back(e);
     }
+    std::stable_sort(w.coins.begin(), w.coins.end(),
+                     [](const Box2& a, const Box2& b) { return a.min.x < b.min.x; });
+    w.coinsInOrder = true;
 }
 
 SimSettings SimSettings::of(const runner::WorldDef& w) {
@@ -188,14 +186,23 @@ SimEnd RunSim::step(bool jumpKey, bool swipeJump) {
     float sweptLo = body_.box.min.x, sweptHi = body_.box.max.x;
     for (const Box2& leg : r.swept())
         sweptLo = std::min(sweptLo, leg.min.x), sweptHi = std::max(sweptHi, leg.max.x);
-    for (uint32_t i = 0; i < world_.coins.size(); ++i)
-        if (!taken_[i] && world_.coins[i].max.x > sweptLo && world_.coins[i].min.x < sweptHi)
+    const std::vector<Box2>& coins = world_.coins;
+    uint32_t i = 0;
+    if (world_.coinsInOrder && sweptLo >= coinsBehind_) {
+        for (i = firstCoin_; i < coins.size() && coins[i].max.x <= sweptLo; ++i) {
+        }
+        firstCoin_ = i, coinsBehind_ = sweptLo;
+    }
+    for (; i < coins.size(); ++i) {
+        if (world_.coinsInOrder && coins[i].min.x >= sweptHi) break;
+        if (!taken_[i] && coins[i].max.x > sweptLo && coins[i].min.x < sweptHi)
             for (const Box2& leg : r.swept())
-                if (leg.overlaps(world_.coins[i])) {
+                if (leg.overlaps(coins[i])) {
                     taken_[i] = 1;
                     ++coins_;
                     break;
                 }
+    }
     body_.box = body_.box.moved(r.moved);
     body_.flags = r.flags;
     if (end_ != SimEnd::Running) return end_;

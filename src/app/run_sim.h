@@ -8,6 +8,7 @@
 //
 // The autoplayer tries its jump plans on it; tests give it hand-made tracks.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,7 +25,11 @@ struct SimSolid {
     // An animated solid: its offset from `box` in each coming step (the first is step 1's);
     // the last holds after the end. Empty for a solid that stays put.
     std::vector<engine::Vec2> moves = {};
-    engine::Box2 at(int step) const;
+    // Inline: the model asks for every solid near the character at every step it tries.
+    engine::Box2 at(int step) const {
+        if (moves.empty()) return box;
+        return box.moved(moves[size_t(std::clamp(step - 1, 0, int(moves.size()) - 1))]);
+    }
 };
 
 struct SimWorld {
@@ -35,8 +40,11 @@ struct SimWorld {
     // model's step passes over what lies nowhere near the character with one test. Empty:
     // every solid is looked at.
     std::vector<engine::Box2> extents = {};
+    // The coins are in order of their left edges: a step looks only at those from the first
+    // not yet behind the character up to the first wholly ahead of it.
+    bool coinsInOrder = false;
 };
-// Fills in the world's extents once, for the many runs tried on it.
+// Fills in the world's extents and puts its coins in order, once, for the many runs tried on it.
 void withExtents(SimWorld& w);
 
 struct SimBody {
@@ -80,6 +88,7 @@ class RunSim {
     SimEnd step(bool jumpKey, bool swipeJump);
     const SimBody& body() const { return body_; }
     SimEnd end() const { return end_; }
+    int steps() const { return steps_; }  // stepped so far; for an ended run, the step it ended in
     int coins() const { return coins_; }
     int defeated() const { return defeated_; }
     int powerUps() const { return powerUps_; }
@@ -102,6 +111,10 @@ class RunSim {
     std::vector<uint32_t> liveIndex_;
     SimEnd end_ = SimEnd::Running;
     int coins_ = 0, defeated_ = 0, powerUps_ = 0, pushing_ = 0;
+    // Coins before this one lie behind `coinsBehind_` (the swept left edge they were passed
+    // at); the character does not go back, but a step that did would look at all again.
+    uint32_t firstCoin_ = 0;
+    float coinsBehind_ = 0;
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <future>
 #include <iostream>
 #include <optional>
@@ -89,9 +90,11 @@ void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActiv
             at = {t.position.x, h - t.position.y};
         }
     if (s.bannerShown) {
-        engine::Rect r{w / 2 - 364 * u, s.bannerTop ? 0 : h - 90 * u, 728 * u, 90 * u};
+        // Where the ad networks' banner would go: clear of every button on screen.
+        engine::Rect r =
+            engine::sdl::AdLayout{w, h}.banner(s.bannerTop, engine::sdl::buttonRects(e));
         o.fillRect(r, {0.98f, 0.85f, 0.25f, 1});
-        o.drawText(r, "Plimbo - run, jump, collect! (the host's banner)", 30 * u, ink);
+        o.drawText(r, "Plimbo - run, jump, collect! (the host's banner)", r.height / 3, ink);
     }
     if (s.interstitialShown) {
         o.fillRect({0, 0, w, h}, {0.1f, 0.12f, 0.25f, 0.92f});
@@ -122,6 +125,31 @@ void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActiv
 }
 
 namespace {
+// What a frame costs once the game runs (from frame kFrom on): wall time, the main thread's
+// CPU time, and the CPU time of all threads (a GPU driver that rasterizes in software works on
+// threads of its own). Logged at the end, for a player who wonders and for benchmarks.
+struct FrameCost {
+    static constexpr int64_t kFrom = 60;
+    double wall = 0, main = 0, all = 0;
+    static double now(clockid_t c) {
+        timespec t{};
+        clock_gettime(c, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+    }
+    void begin() {
+        wall = now(CLOCK_MONOTONIC), main = now(CLOCK_THREAD_CPUTIME_ID);
+        all = now(CLOCK_PROCESS_CPUTIME_ID);
+    }
+    void report(int64_t frames) const {
+        const double n = double(frames - kFrom);
+        if (n <= 0) return;
+        engine::log::info("window: a frame took ", (now(CLOCK_MONOTONIC) - wall) / n, " ms, ",
+                          (now(CLOCK_THREAD_CPUTIME_ID) - main) / n, " ms of main-thread CPU, ",
+                          (now(CLOCK_PROCESS_CPUTIME_ID) - all) / n, " ms of CPU in all (",
+                          int64_t(n), " frames)");
+    }
+};
+
 // Closing fast: what must outlast the process is written (the settings, the window's size),
 // and the rest (objects, textures, the window, threads) the system lets go of faster than
 // taking it apart piece by piece would.
@@ -202,6 +230,7 @@ int runWindowed(const Options& options) {
         display.emplace(fe->window(), e.require<engine::Settings>(),
                         o.windowWidth > 0 || o.fullscreen);
     int64_t frames = 0;
+    FrameCost cost;
     while (!e.quitRequested()) {
         if (display) display->frame();
         fe->pumpEvents(e);
@@ -210,7 +239,7 @@ int runWindowed(const Options& options) {
         game.step(fe->frameTime());
         fe->render(e);
         fe->runGui(e, game.gui());
-        if (ads) adView.draw(fe->overlay(), *ads, e.screen().width, e.screen().height);
+        if (ads) adView.draw(fe->overlay(), *ads, e);
         if (auto* host = e.service<engine::DesktopActivity>()) drawHost(*fe, e, *host);
         ++frames;
         bool last = o.frames && frames >= *o.frames;
@@ -224,8 +253,10 @@ int runWindowed(const Options& options) {
         fe->present();
         // Start-up benchmarks wait for this line.
         if (frames == 1) engine::log::info("window: first frame presented");
+        if (frames == FrameCost::kFrom) cost.begin();
         if (last) break;
     }
+    cost.report(frames);
     leave(*fe, e, 0);
 }
 

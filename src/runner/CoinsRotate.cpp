@@ -12,7 +12,5 @@ void CoinsRotate::update() {
     for (auto& w : state::worlds())
         anyPlay |= w.run->gamestate == state::PLAY;
     if (!anyPlay) return;
-    auto& t = transform();
-    t.rotateAround(t.position(), engine::kUp,
-                   kRadiansPerSecond * engine().deltaTime() * engine::kRad2Deg);
+    transform().spin(engine::kUp, kRadiansPerSecond * engine().deltaTime() * engine::kRad2Deg);
 }

@@ -194,3 +194,18 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
+
+TEST_F(EngineTest, AnEmptySceneFileOrAHugeOneIsAClearError) {
+    data.write("scenes/empty.json", "");
+    data.write("scenes/huge.json", "{}");
+    std::filesystem::resize_file(data.path() / "scenes" / "huge.json", 65 << 20);
+    makeEngine();
+    for (auto [scene, reason] : {std::pair{"empty", "not valid JSON"}, {"huge", "at most"}}) {
+        try {
+            eng->loadSceneNow(scene);
+            ADD_FAILURE() << scene << " loaded";
+        } catch (const engine::SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+        }
+    }
+}

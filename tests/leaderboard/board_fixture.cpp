@@ -31,12 +31,30 @@ std::string answerOfToday(int count, int own) {
     return joinRecords(v);
 }
 
+BoardServer::BoardServer(std::string answer, int status, bool held) {
+    HttpServer::answer("POST", "/getscore.aspx", status, std::move(answer));
+    if (held) hold();
+}
+
+std::vector<std::string> BoardServer::bodies() const {
+    std::vector<std::string> out;
+    for (const support::Request& r : received())
+        if (r.path == "/getscore.aspx") out.push_back(r.body);
+    return out;
+}
+
 BoardGame::BoardGame() = default;
 BoardGame::~BoardGame() = default;
 
 void BoardGame::restart() {
     game_.reset();
+    server_.reset();
     data_ = std::make_unique<settings_test::TempDir>();
+}
+
+BoardServer& BoardGame::serve(std::string answer, int status, bool held) {
+    server_ = std::make_unique<BoardServer>(std::move(answer), status, held);
+    return *server_;
 }
 
 app::Game& BoardGame::game(const std::string& base) {

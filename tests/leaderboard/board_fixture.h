@@ -14,6 +14,7 @@
 #include "leaderboard/ScoreUI.h"
 #include "platform/core/datetime.h"
 #include "platform/core/engine.h"
+#include "support/http_server.h"
 
 namespace boardtest {
 
@@ -28,11 +29,22 @@ std::string record(int score, const std::string& name, const std::string& uid, d
 std::string answerOfToday(int count, int own = -1);
 std::string joinRecords(const std::vector<std::string>& records);
 
+// The maker's server as the screen meets it: POST /getscore.aspx answered with a chosen status
+// and text. Held, it keeps the answer back until release(), as a slow server does.
+struct BoardServer : support::HttpServer {
+    explicit BoardServer(std::string answer, int status = 200, bool held = false);
+    // The bodies of the board's requests (the ad engine asks the same server for other things).
+    std::vector<std::string> bodies() const;
+};
+
 class BoardGame : public ::testing::Test {
   public:
     BoardGame();
     ~BoardGame() override;
 
+    // The board's server, kept until the game is gone: one that stops while the game still
+    // holds a connection to it waits for the connection to time out.
+    BoardServer& serve(std::string answer, int status = 200, bool held = false);
     // Makes the game against base (statics back at their process-start values).
     app::Game& game(const std::string& base);
     // Starts the scene (default the leaderboard) and runs its first frame.
@@ -62,6 +74,7 @@ class BoardGame : public ::testing::Test {
   private:
     // The game goes before its data folder.
     std::unique_ptr<settings_test::TempDir> data_ = std::make_unique<settings_test::TempDir>();
+    std::unique_ptr<BoardServer> server_;
     std::unique_ptr<app::Game> game_;
 };
 

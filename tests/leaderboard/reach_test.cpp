@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "board_fixture.h"
-#include "board_server.h"
 #include "platform/host/desktop_activity.h"
 #include "platform/render/camera.h"
 #include "platform/ui/widgets.h"
@@ -44,7 +43,7 @@ class ReachBoard : public BoardGame {
 };
 
 TEST_F(ReachBoard, AClickOnScoresOpensTheLeaderboardScreen) {
-    BoardServer server(answerOfToday(4, 1));
+    auto& server = serve(answerOfToday(4, 1));
     openMenu(server.base(), true);
     click("btn_Winner");
     frames(1);
@@ -59,7 +58,7 @@ TEST_F(ReachBoard, AClickOnScoresOpensTheLeaderboardScreen) {
 }
 
 TEST_F(ReachBoard, SignedOutTheClickSignsInVisiblyAndTheNextOneOpensTheBoard) {
-    BoardServer server(answerOfToday(4, 1));
+    auto& server = serve(answerOfToday(4, 1));
     openMenu(server.base(), false);
     click("btn_Winner");
     const std::string notice = "Signed in to the game service as " + host().gameService().player();
@@ -75,7 +74,7 @@ TEST_F(ReachBoard, SignedOutTheClickSignsInVisiblyAndTheNextOneOpensTheBoard) {
 }
 
 TEST_F(ReachBoard, TheLKeyIsTheScoresButtonOnTheMainPanel) {
-    BoardServer server(answerOfToday(2, 0));
+    auto& server = serve(answerOfToday(2, 0));
     openMenu(server.base(), true);
     press("btn_Play");  // level select: no shortcut there
     key("Leaderboard");

@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "board_fixture.h"
-#include "board_server.h"
 #include "leaderboard/record_date.h"
 #include "platform/core/log.h"
 #include "platform/net/form_encoding.h"
 #include "platform/ui/widgets.h"
 #include "state/SoundHandler.h"
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 using namespace boardtest;
 
@@ -52,7 +53,7 @@ class BoardScreen : public BoardGame {
 };
 
 TEST_F(BoardScreen, AsksOnceWithTheGameAndTheDevice) {
-    BoardServer server(answerOfToday(3, 1));
+    auto& server = serve(answerOfToday(3, 1));
     open(server.base());
     ASSERT_TRUE(loaded());
     frames(30);
@@ -62,8 +63,13 @@ TEST_F(BoardScreen, AsksOnceWithTheGameAndTheDevice) {
 }
 
 TEST_F(BoardScreen, TheDotsCycleWhileTheServerIsSlowAndPressesOnlyClick) {
-    BoardServer server(answerOfToday(14, 2), 200, true);
+    auto& server = serve(answerOfToday(14, 2), 200, true);
     open(server.base());
+    // The request is at the server, and an answer not held back would have come by now.
+    for (int i = 0; i < 5000 && server.bodies().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(server.bodies().size(), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::vector<std::string> notices;
     for (int i = 0; i < 8; ++i) {
         notices.push_back(text("NoticeBoardText"));
@@ -100,7 +106,7 @@ TEST_F(BoardScreen, RowsForUpToTenRecordsOpeningOnTheWorldRankingOfToday) {
     for (Case c : {Case{14, 10}, Case{4, 4}, Case{1, 1}}) {
         SCOPED_TRACE(c.records);
         restart();
-        BoardServer server(answerOfToday(c.records, 0));
+        auto& server = serve(answerOfToday(c.records, 0));
         open(server.base());
         ASSERT_TRUE(loaded());
         EXPECT_EQ(board().DL, c.rows);
@@ -124,8 +130,8 @@ TEST_F(BoardScreen, RowsForUpToTenRecordsOpeningOnTheWorldRankingOfToday) {
 TEST_F(BoardScreen, ARowShowsItsRecord) {
     const std::string own = "380##Zoë##9##0##" + std::string(kUid) + "##Indonesia##ID##" +
                             leaderboard::formatRecordDate(kNow.addSeconds(-600));
-    BoardServer server(
-        joinRecords({record(4200, "A name far too long for its row", "x", 1, 4, 7), own}));
+    auto& server =
+        serve(joinRecords({record(4200, "A name far too long for its row", "x", 1, 4, 7), own}));
     open(server.base());
     ASSERT_TRUE(loaded());
     EXPECT_EQ(sprite("Icon_0"), "character_7");
@@ -148,7 +154,7 @@ TEST_F(BoardScreen, ARowShowsItsRecord) {
 TEST_F(BoardScreen, AnIconOutOfRangeIsDrawnFromTheSeededRandomSourceAtEveryFill) {
     auto icons = [&] {
         restart();
-        BoardServer server(joinRecords({record(10, "A", kUid, 1, 5, 0)}));
+        auto& server = serve(joinRecords({record(10, "A", kUid, 1, 5, 0)}));
         open(server.base());
         EXPECT_TRUE(loaded());
         std::vector<std::string> v;
@@ -176,7 +182,7 @@ TEST_F(BoardScreen, TheTopTenSelectorAlwaysReturnsToTodayAndTabsKeepTheSelector)
             record(9000 - i, "P" + std::to_string(i), i == 14 ? kUid : "o" + std::to_string(i)));
     for (int i = 0; i < 3; ++i)
         recs.insert(recs.begin(), record(9999 - i, "Old" + std::to_string(i), "w", 30));
-    BoardServer server(joinRecords(recs));
+    auto& server = serve(joinRecords(recs));
     open(server.base());
     ASSERT_TRUE(loaded());
     std::vector<std::string> worldToday;
@@ -212,7 +218,7 @@ TEST_F(BoardScreen, TheTopTenSelectorAlwaysReturnsToTodayAndTabsKeepTheSelector)
 }
 
 TEST_F(BoardScreen, KeysMoveBetweenTabsAndSelectorsAndEnterIsOk) {
-    BoardServer server(answerOfToday(5, 2));
+    auto& server = serve(answerOfToday(5, 2));
     open(server.base());
     ASSERT_TRUE(loaded());
     auto tabs = [&] {
@@ -267,7 +273,7 @@ TEST_F(BoardScreen, BackAndOkReturnToTheMenuFromEveryState) {
         for (const char* leave : {"back key", "OkButton", "BackButton"}) {
             SCOPED_TRACE(std::string(c.state) + ", " + leave);
             restart();
-            BoardServer server(c.answer, c.status, c.held);
+            auto& server = serve(c.answer, c.status, c.held);
             open(server.base());
             c.then(*this);
             frames(1);  // clicks raised before this press are played
@@ -303,9 +309,9 @@ TEST_F(BoardScreen, AFailedDownloadSaysTryLaterAndLeavesTheControlsInert) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         restart();
-        BoardServer server(c.answer, c.status);
+        auto& server = serve(c.answer, c.status);
         engine::log::Capture log;
-        open(c.closed ? nobodyListening() : server.base());
+        open(c.closed ? support::closedBase() : server.base());
         ASSERT_TRUE(loaded());
         EXPECT_TRUE(board().ResponseFail);
         EXPECT_FALSE(board().AllClickEvent);

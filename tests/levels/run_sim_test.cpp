@@ -183,6 +183,35 @@ TEST(Coins, CollectedAlongThePath) {
     EXPECT_EQ(sim.coins(), 1);  // the high one needs a jump
 }
 
+// Worlds prepared for the many runs of a decision (coins put in order along x, looked at only
+// near the character) collect what the world as given collects: coins out of order, a wide
+// one that starts behind the narrow ones and ends past them, high ones a jump reaches.
+TEST(Coins, APreparedWorldCollectsWhatTheWorldAsGivenDoes) {
+    SimWorld given{{ground(-5, 60)},
+                   {{{9, kTop + 0.5f}, {9.8f, kTop + 1.3f}},
+                    {{3, kTop + 2.2f}, {3.8f, kTop + 3}},
+                    {{1, kTop + 4}, {25, kTop + 4.5f}},
+                    {{2, kTop + 0.5f}, {2.8f, kTop + 1.3f}},
+                    {{-3, kTop + 0.5f}, {-2.2f, kTop + 1.3f}},
+                    {{14, kTop + 2.2f}, {14.8f, kTop + 3}}}};
+    SimWorld prepared = given;
+    app::withExtents(prepared);
+    const struct {
+        int first, second, coins;
+    } kPlans[] = {{kNone, kNone, 2}, {0, kNone, 3}, {10, kNone, 4}, {0, 12, 3}};
+    for (auto& p : kPlans) {
+        int got[2];
+        for (int k = 0; k < 2; ++k) {
+            app::RunSim sim(k ? prepared : given, runner(), base());
+            for (int i = 1; i <= 200; ++i)
+                sim.step(i == 1 && p.first == 0, i == p.first || i == p.second);
+            got[k] = sim.coins();
+        }
+        EXPECT_EQ(got[1], got[0]) << "jumps at " << p.first << ", " << p.second;
+        EXPECT_EQ(got[0], p.coins) << "jumps at " << p.first << ", " << p.second;
+    }
+}
+
 TEST(Survival, TheGoalCountsAsMoreThanTheHorizon) {
     EXPECT_GT(app::Autoplayer::survival(SimWorld{kGoal, {}}, runner(), base(), kNone, kNone), 100);
     EXPECT_EQ(app::Autoplayer::survival(SimWorld{kObst1, {}}, runner(), base(), kNone, kNone), 50);

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     fe.render(e);
     fe.runGui(e, game.gui());
     // The desktop ad networks' ads over it, as the window draws them.
-    engine::sdl::AdView().draw(fe.overlay(), e.require<engine::adsdk::DesktopAds>(), w, h);
+    engine::sdl::AdView().draw(fe.overlay(), e.require<engine::adsdk::DesktopAds>(), e);
     fe.present(argv[1]);
     std::filesystem::remove_all(dir);
     return status;

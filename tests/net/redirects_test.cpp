@@ -38,12 +38,13 @@ TEST_F(NetTest, RedirectsStayOnTheHostAndNeverSendAFormTwice) {
     // /redirect?code=N&to=URL answers N with Location URL; /loop redirects to itself.
     auto redirect = [](const Request& r) {
         return Reply{.status = std::stoi(r.param("code")),
+                     .body = "",
                      .headers = {{"Location", r.param("to")}}};
     };
     server.route("GET", "/redirect", redirect);
     server.route("POST", "/redirect", redirect);
     server.route("GET", "/loop", [](const Request&) {
-        return Reply{.status = 302, .headers = {{"Location", "/loop"}}};
+        return Reply{.status = 302, .body = "", .headers = {{"Location", "/loop"}}};
     });
     HttpServer other;
     other.answer("POST", "/form", 200, "thanks");

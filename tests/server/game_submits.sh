@@ -3,26 +3,8 @@
 # The real game, headless, submits a new best from a world's panel to a real plimbo-server;
 # the next getscore.aspx answer for that device holds the record with its own uid.
 set -u
-plimbo=$1 server=$2 script=$3 config=$4
-dir=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null && wait "$pid"
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-fail() { echo "$*"; echo "--- server:"; cat "$dir/server.err"; exit 1; }
-
-"$server" --listen 127.0.0.1:0 --db "sqlite:$dir/server.sqlite" --config "$config" \
-  >"$dir/access.log" 2>"$dir/server.err" &
-pid=$!
-port=
-for _ in $(seq 1 300); do
-  port=$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$dir/server.err")
-  [ -n "$port" ] && break
-  sleep 0.02
-done
-[ -n "$port" ] || fail "plimbo-server did not start"
+plimbo=$1 server_bin=$2 script=$3 server_config=$4
+. "$(dirname "$0")/../support/server_up.sh"
 
 mkdir "$dir/game"
 "$plimbo" --headless --data-dir "$dir/game" --script "$script" \

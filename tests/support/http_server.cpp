@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -25,6 +26,8 @@ struct HttpServer::Impl {
     mutable std::mutex mutex;
     std::map<std::pair<std::string, std::string>, Route> routes;
     std::vector<Request> received;
+    bool held = false;
+    std::condition_variable released;
 
     void serve(const httplib::Request& req, httplib::Response& res) {
         Request r{req.method, req.path, {}, req.get_header_value("Content-Type"), req.body};
@@ -32,8 +35,9 @@ struct HttpServer::Impl {
             r.params.emplace(k, v);
         Route route;
         {
-            std::lock_guard lock(mutex);
+            std::unique_lock lock(mutex);
             received.push_back(r);
+            released.wait(lock, [this] { return !held; });
             if (auto it = routes.find({req.method, req.path}); it != routes.end())
                 route = it->second;
         }
@@ -64,6 +68,7 @@ HttpServer::HttpServer() : impl_(std::make_unique<Impl>()) {
 }
 
 HttpServer::~HttpServer() {
+    release();  // a held answer would keep the server from stopping
     impl_->server.stop();
     impl_->thread.join();
 }
@@ -78,6 +83,19 @@ void HttpServer::answer(const std::string& method, const std::string& path, int 
     route(method, path, [status, body = std::move(body)](const Request&) {
         return Reply{status, body};
     });
+}
+
+void HttpServer::hold() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->held = true;
+}
+
+void HttpServer::release() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->held = false;
+    }
+    impl_->released.notify_all();
 }
 
 int HttpServer::port() const {

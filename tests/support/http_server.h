@@ -46,6 +46,11 @@ class HttpServer {
     // The same answer every time.
     void answer(const std::string& method, const std::string& path, int status, std::string body);
 
+    // Keeps every answer back, as a slow server does, until release() or the server's end;
+    // meanwhile the requests are already in received().
+    void hold();
+    void release();
+
     int port() const;
     std::string url(const std::string& path) const;  // "http://127.0.0.1:PORT" + path
     std::string base() const;                        // url("/")

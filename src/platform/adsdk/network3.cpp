@@ -160,7 +160,8 @@ void Network3::loadBanner(const std::string& unit, net3::BannerLoadOptions optio
             failed(a.kind == FillAnswer::Kind::NoFill ? "no fill" : a.error);
             return;
         }
-        if (load != bannerLoads_) return;  // a later load replaced this one
+        if (load <= bannerApplied_) return;  // a later load, or a destroy, came first
+        bannerApplied_ = load;
         banner_ = a.fill;
         bannerUnit_ = unit;
         // A banner on screen takes the new creative at once.
@@ -197,7 +198,7 @@ void Network3::hideBanner(bool destroy) {
     }
     if (destroy) {
         banner_.reset();
-        ++bannerLoads_;  // a load still on its way is for the destroyed banner
+        bannerApplied_ = bannerLoads_;  // a load still on its way is for the destroyed banner
     }
 }
 

@@ -102,7 +102,8 @@ class Network3 {
     std::string bannerUnit_;
     bool bannerShown_ = false;
     net3::BannerOptions bannerOptions_;
-    int bannerLoads_ = 0;  // a load answered after a later one started is stale
+    int bannerLoads_ = 0;    // loads asked for
+    int bannerApplied_ = 0;  // the latest load whose banner was taken; older answers are stale
 };
 
 // The format a unit id stands for.

@@ -63,7 +63,21 @@ void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
     Vec3 world = position();
     // Turning about its own position (a spinning coin) leaves the position as it is, exactly.
     if (!(world == point)) setPosition(point + q * (world - point));
-    setRotation(q * rotation());
+    turn(q);
+}
+
+void Transform::spin(Vec3 axis, float degrees) {
+    turn(Quat::angleAxis(degrees, axis));
+}
+
+void Transform::turn(Quat q) {
+    // setRotation(q * rotation()) with the parent's rotation walked up to once, not twice.
+    if (GameObject* p = owner_.parent()) {
+        Quat up = p->transform().rotation();
+        setLocalRotation(up.inverse() * (q * (up * rotation_)));
+    } else {
+        setLocalRotation(q * rotation_);
+    }
 }
 
 // --- GameObject -----------------------------------------------------------------------------

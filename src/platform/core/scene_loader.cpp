@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <set>
-#include <sstream>
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
@@ -21,6 +21,8 @@ constexpr int kMaxObjectDepth = 64;
 // What prefab instances may copy into one build: fifty times the biggest shipped scene, and far
 // short of what prefabs that multiply each other would make.
 constexpr size_t kMaxPrefabValues = 1'000'000;
+// A thousand times the biggest shipped scene; reading more would only fill memory.
+constexpr uintmax_t kMaxFileBytes = 64 << 20;
 constexpr size_t kNameExcerpt = 40;
 constexpr size_t kPathExcerpt = 200;
 constexpr const char* kFileKey = "__file";  // where an expanded object came from
@@ -171,12 +173,17 @@ std::vector<std::string> SceneLoader::prefabNames() const {
 }
 
 json SceneLoader::readJson(const fs::path& file) const {
+    std::error_code ec;
+    auto size = fs::file_size(file, ec);
+    if (!ec && size > kMaxFileBytes)
+        throw SceneError(file.string() + ": " + std::to_string(size) + " bytes; a scene file has " +
+                         "at most " + std::to_string(kMaxFileBytes));
     std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) throw SceneError(file.string() + ": cannot be read");
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in && !in.eof()) throw SceneError(file.string() + ": cannot be read");
     json doc;
     try {
-        doc = parseJson(text.view());
+        doc = parseJson(text);
     } catch (const JsonError& e) {
         throw SceneError(file.string() + ": not valid JSON: " + e.what());
     }

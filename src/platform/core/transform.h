@@ -50,12 +50,16 @@ class Transform {
     void translate(Vec3 delta);
     // Rotates the object's position and rotation about an axis through a world point.
     void rotateAround(Vec3 point, Vec3 axis, float degrees);
+    // rotateAround(position(), axis, degrees), without finding the position it keeps.
+    void spin(Vec3 axis, float degrees);
 
     // The kept world matrix of this object and everything under it is out of date (its
     // parent changed).
     void changed();
 
   private:
+    void turn(Quat q);  // by q about the world's axes, in place
+
     GameObject& owner_;
     Vec3 position_{};
     Quat rotation_{};

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "platform/adsdk/desktop_ads.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
 #include "platform/sdl/overlay.h"
+#include "platform/ui/button.h"
 
 namespace engine::sdl {
 
@@ -32,12 +35,61 @@ void face(Overlay& o, Rect r, Color c, float u) {
 }
 }  // namespace
 
-Rect AdLayout::banner(bool top) const {
+Rect AdLayout::banner(bool top, std::span<const Rect> keepClear) const {
+    const Rect asked = strip(top, keepClear);
+    const float full = std::min(kBannerWidth * unit(), width - 2 * kMargin * unit());
+    if (asked.width >= full * kCrowded) return asked;
+    // The asked edge is crowded with buttons (the menu's folded-out row): the other edge, when
+    // it has more room.
+    const Rect other = strip(!top, keepClear);
+    return other.width > asked.width ? other : asked;
+}
+
+Rect AdLayout::strip(bool top, std::span<const Rect> keepClear) const {
     const float u = unit();
-    const float reserve = (top ? kTopCornerReserve : kBottomCornerReserve) * u;
-    const float w = std::max(0.0f, std::min(kBannerWidth * u, width - 2 * reserve));
-    const float h = w * kBannerHeight / kBannerWidth;
-    return {(width - w) / 2, top ? 0 : height - h, w, h};
+    const float cx = width / 2;
+    float half = std::max(0.0f, std::min(kBannerWidth * u, width - 2 * kMargin * u) / 2);
+    // A narrower strip is also lower, so a button it met may be clear of it now: again until
+    // nothing narrows it further.
+    for (int pass = 0; pass < 8 && half > 0; ++pass) {
+        const float h = 2 * half * kBannerHeight / kBannerWidth;
+        const float y0 = top ? 0 : height - h, y1 = y0 + h;
+        float limit = half;
+        for (const Rect& b : keepClear) {
+            if (b.y >= y1 || b.y + b.height <= y0) continue;  // beside the band
+            if (b.x >= cx)
+                limit = std::min(limit, b.x - cx);
+            else if (b.x + b.width <= cx)
+                limit = std::min(limit, cx - (b.x + b.width));
+            else
+                limit = 0;  // a button across the middle leaves no room
+        }
+        limit = std::max(0.0f, std::floor(limit));
+        if (limit >= half) break;
+        half = limit;
+    }
+    const float w = 2 * half, h = w * kBannerHeight / kBannerWidth;
+    return {cx - half, top ? 0 : height - h, w, h};
+}
+
+std::vector<Rect> buttonRects(Engine& e) {
+    std::vector<Rect> out;
+    auto* cam = Camera::find(e, Camera::Role::UI);
+    if (!cam) return out;
+    const Screen& s = e.screen();
+    for (auto& o : e.objects()) {
+        if (!o->activeInHierarchy()) continue;
+        auto* b = o->get<Button>();
+        if (!b || !b->clickable()) continue;
+        const Rect r = b->worldRect();
+        const Vec2 a = cam->worldToScreen({r.x, r.y, 0}, s);
+        const Vec2 c = cam->worldToScreen({r.x + r.width, r.y + r.height, 0}, s);
+        const Rect px{std::min(a.x, c.x), float(s.height) - std::max(a.y, c.y),
+                      std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
+        if (px.width >= float(s.width) && px.height >= float(s.height)) continue;
+        out.push_back(px);
+    }
+    return out;
 }
 
 Rect AdLayout::card() const {
@@ -60,17 +112,19 @@ Rect AdLayout::actionButton() const {
     return {c.x + (c.width - w) / 2, c.y + c.height - h - 40 * u, w, h};
 }
 
-void AdView::draw(Overlay& o, const adsdk::DesktopAds& ads, int sw, int sh) {
-    AdLayout l{float(sw), float(sh)};
-    if (ads.screen().banner()) drawBanner(o, ads, l);
+void AdView::draw(Overlay& o, const adsdk::DesktopAds& ads, Engine& engine) {
+    AdLayout l{float(engine.screen().width), float(engine.screen().height)};
+    banner_ = {};
+    if (auto& b = ads.screen().banner()) {
+        const std::vector<Rect> buttons = buttonRects(engine);
+        banner_ = l.banner(b->top, buttons);
+        if (banner_.width >= 1) drawBanner(o, ads, banner_);
+    }
     if (ads.screen().fullscreen()) drawCard(o, ads, l);
 }
 
-void AdView::drawBanner(Overlay& o, const adsdk::DesktopAds& ads, const AdLayout& l) {
-    const auto& b = *ads.screen().banner();
-    const auto& c = b.fill.creative;
-    const Rect r = l.banner(b.top);
-    if (r.width < 1) return;
+void AdView::drawBanner(Overlay& o, const adsdk::DesktopAds& ads, Rect r) {
+    const auto& c = ads.screen().banner()->fill.creative;
     const float pad = r.height * 0.1f;
     o.fillRect(r, darker(c.background, 0.6f));
     o.fillRect({r.x + pad * 0.4f, r.y + pad * 0.4f, r.width - pad * 0.8f, r.height - pad * 0.8f},
@@ -175,7 +229,7 @@ bool AdView::click(Vec2 at, adsdk::DesktopAds& ads, const AdLayout& l) {
             screen.click();
         return true;  // the dim around the card is the ad's too
     }
-    if (auto& b = screen.banner(); b && inside(l.banner(b->top), at)) {
+    if (screen.banner() && inside(banner_, at)) {
         screen.clickBanner();
         return true;
     }
@@ -203,8 +257,7 @@ bool AdView::handleEvent(const SDL_Event& ev, adsdk::DesktopAds& ads,
     };
     auto onAd = [&](Vec2 at) {
         if (full) return true;
-        auto& b = ads.screen().banner();
-        return b && inside(l.banner(b->top), at);
+        return ads.screen().banner() && inside(banner_, at);
     };
     switch (ev.type) {
         case SDL_MOUSEBUTTONDOWN:

@@ -37,7 +37,7 @@ void Batch::setClip(const SDL_Rect* clip) {
     if (clip) clip_ = *clip;
 }
 
-void Batch::copy(SDL_Texture* t, SDL_Rect src, SDL_Rect dst) {
+void Batch::copy(const SizedCopy& c, SDL_Rect src, SDL_Rect dst) {
     if (clipped_) {
         SDL_Rect in;
         if (!SDL_IntersectRect(&dst, &clip_, &in)) return;
@@ -47,8 +47,15 @@ void Batch::copy(SDL_Texture* t, SDL_Rect src, SDL_Rect dst) {
     }
     if (dst.w <= 0 || dst.h <= 0) return;
     flush();
-    SDL_RenderCopy(renderer_, t, &src, &dst);
-    ++calls_;
+    // Only the runs of the copy that have something in them, the opaque ones without a blend.
+    for (const CopyRun& r : c.runs) {
+        SDL_Rect run{r.x, r.y, r.w, r.h}, part;
+        if (!SDL_IntersectRect(&run, &src, &part)) continue;
+        SDL_Rect to{dst.x + part.x - src.x, dst.y + part.y - src.y, part.w, part.h};
+        SDL_SetTextureBlendMode(c.texture, r.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, c.texture, &part, &to);
+        ++calls_;
+    }
 }
 
 // An upright piece: the picture's repeat is copied at the size one repeat is drawn, and each
@@ -83,7 +90,7 @@ bool Batch::copyUpright(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, flo
                          std::clamp(row, 0, std::max(0, tileH - dst.h)), std::min(dst.w, tileW),
                          std::min(dst.h, tileH)};
             dst.w = src.w, dst.h = src.h;
-            copy(tile->texture, src, dst);
+            copy(*tile, src, dst);
         }
     }
     return true;
@@ -96,7 +103,7 @@ bool Batch::copyTurned(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, floa
     const SizedCopy* p = copies_->turned(r, ax, ay, c);
     if (!p) return false;
     int x = int(std::lround(o.x)) + p->offsetX, y = int(std::lround(o.y)) + p->offsetY;
-    copy(p->texture, {0, 0, p->width, p->height}, {x, y, p->width, p->height});
+    copy(*p, {0, 0, p->width, p->height}, {x, y, p->width, p->height});
     return true;
 }
 

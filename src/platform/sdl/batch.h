@@ -45,7 +45,7 @@ class Batch {
                      float v1, SDL_Color c);
     bool copyTurned(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, float u1, float v0,
                     float v1, SDL_Color c);
-    void copy(SDL_Texture* t, SDL_Rect src, SDL_Rect dst);
+    void copy(const SizedCopy& c, SDL_Rect src, SDL_Rect dst);
     void use(SDL_Texture* t);
     int vertex(const Region& r, Vec2 p, float u, float v, SDL_Color c);
 

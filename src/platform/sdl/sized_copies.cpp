@@ -23,8 +23,43 @@ void applyTint(std::vector<uint32_t>& argb, SDL_Color c) {
     }
 }
 
-bool opaque(const std::vector<uint32_t>& argb) {
-    return std::all_of(argb.begin(), argb.end(), [](uint32_t p) { return (p >> 24) == 0xff; });
+// The copy cut into bands of kBand rows, each band into runs of kBand-pixel cells that are all
+// opaque, or not all see-through; cells with nothing in them are left out.
+std::vector<CopyRun> runsOf(const std::vector<uint32_t>& argb, int w, int h) {
+    constexpr int B = SizedCopies::kBand;
+    enum Cell : uint8_t { Empty, Opaque, Mixed };
+    std::vector<CopyRun> runs;
+    std::vector<Cell> cells;
+    for (int y0 = 0; y0 < h; y0 += B) {
+        const int bh = std::min(B, h - y0);
+        cells.assign(size_t((w + B - 1) / B), Empty);
+        for (int y = y0; y < y0 + bh; ++y) {
+            const uint32_t* row = argb.data() + ptrdiff_t(y) * w;
+            for (size_t c = 0; c < cells.size(); ++c) {
+                const int x1 = std::min(w, int(c + 1) * B);
+                for (int x = int(c) * B; x < x1; ++x) {
+                    const uint32_t a = row[x] >> 24;
+                    const Cell seen = a == 0 ? Empty : a == 0xff ? Opaque : Mixed;
+                    Cell& cell = cells[c];
+                    if (y == y0 && x == int(c) * B)
+                        cell = seen;
+                    else if (cell != seen)
+                        cell = Mixed;
+                }
+            }
+        }
+        for (size_t c = 0; c < cells.size();) {
+            size_t e = c + 1;
+            while (e < cells.size() && cells[e] == cells[c])
+                ++e;
+            if (cells[c] != Empty) {
+                const int x = int(c) * B, x1 = std::min(w, int(e) * B);
+                runs.push_back({x, y0, x1 - x, bh, cells[c] == Opaque});
+            }
+            c = e;
+        }
+    }
+    return runs;
 }
 
 // A turned picture is copied at its turn rounded to kTurnSteps a circle and its sides to half
@@ -115,8 +150,7 @@ const SizedCopy* SizedCopies::keep(const Key& k, std::vector<uint32_t>& argb, Si
         return nullptr;
     }
     SDL_UpdateTexture(copy.texture, nullptr, argb.data(), copy.width * 4);
-    // An opaque copy is a plain copy, with no blend at all.
-    SDL_SetTextureBlendMode(copy.texture, opaque(argb) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    copy.runs = runsOf(argb, copy.width, copy.height);
     pixels_ += int64_t(copy.width) * copy.height;
     auto& e = copies_[k];
     e = {copy, frame_};
@@ -152,7 +186,7 @@ const SizedCopy* SizedCopies::upright(const Region& r, int w, int h, bool flipX,
         for (int y = 0; y < h / 2; ++y)
             std::swap_ranges(argb.begin() + ptrdiff_t(y) * w, argb.begin() + ptrdiff_t(y + 1) * w,
                              argb.begin() + ptrdiff_t(h - 1 - y) * w);
-    return keep(k, argb, {nullptr, w, h, 0, 0}, tint);
+    return keep(k, argb, {nullptr, w, h, 0, 0, {}}, tint);
 }
 
 const SizedCopy* SizedCopies::turned(const Region& r, Vec2 a, Vec2 b, SDL_Color tint) {
@@ -182,7 +216,7 @@ const SizedCopy* SizedCopies::turned(const Region& r, Vec2 a, Vec2 b, SDL_Color 
             argb[size_t(y) * size_t(w) + size_t(x)] =
                 sample(r, s * float(r.width), (1 - t) * float(r.height));
         }
-    return keep(k, argb, {nullptr, w, h, x0, y0}, tint);
+    return keep(k, argb, {nullptr, w, h, x0, y0, {}}, tint);
 }
 
 }  // namespace engine::sdl

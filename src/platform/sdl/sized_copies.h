@@ -9,21 +9,31 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/sdl/texture_store.h"
 
 namespace engine::sdl {
 
+// A stretch of a copy's rows that is all opaque or has see-through pixels: opaque stretches
+// are drawn without blending (a plain copy), and stretches with nothing in them not at all.
+struct CopyRun {
+    int x, y, w, h;
+    bool opaque;
+};
+
 struct SizedCopy {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     // Where the copy's top-left pixel goes from the picture's bottom-left corner (turned copies).
     int offsetX = 0, offsetY = 0;
+    std::vector<CopyRun> runs;  // in bands of kBand rows
 };
 
 class SizedCopies {
   public:
+    static constexpr int kBand = 16;  // rows of a band of runs, and columns of a cell in it
     // Long enough for a swaying sprite to come back to the turns it had.
     static constexpr int kKeepFrames = 600;
     // Beyond this many pixels in copies (64 MB) the oldest go first, whatever their age.

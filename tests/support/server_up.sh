@@ -1,0 +1,27 @@
+# Sourced by test scripts with $server_bin (the plimbo-server binary) and $server_config set:
+#   server_bin=... server_config=...; . tests/support/server_up.sh
+# starts the real plimbo-server on a free port of 127.0.0.1 with that config and a database in a
+# fresh folder, and sets
+#   $dir   the folder (server.sqlite, access.log, server.err), removed on exit
+#   $port  where it listens
+# fail MESSAGE prints the message and the server's errors and exits 1; the server is stopped on
+# exit either way.
+dir=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null && wait "$pid"
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+fail() { echo "$*"; echo "--- server:"; cat "$dir/server.err"; exit 1; }
+
+"$server_bin" --listen 127.0.0.1:0 --db "sqlite:$dir/server.sqlite" --config "$server_config" \
+  >"$dir/access.log" 2>"$dir/server.err" &
+pid=$!
+port=
+for _ in $(seq 1 300); do
+  port=$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$dir/server.err")
+  [ -n "$port" ] && break
+  sleep 0.02
+done
+[ -n "$port" ] || fail "plimbo-server did not start"
