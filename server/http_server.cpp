@@ -268,14 +268,17 @@ HttpServer::~HttpServer() {
 
 void HttpServer::stop(std::chrono::milliseconds grace) {
     if (!daemon_) return;
-    // New connections are refused from here on; the load balancer sends them elsewhere.
+    // New connections are refused from here on; the load balancer sends them elsewhere. The
+    // socket stops listening now, but is closed only once the daemon's threads are gone (one of
+    // them may still be looking at it).
     MHD_socket listening = MHD_quiesce_daemon(daemon_);
-    if (listening != MHD_INVALID_SOCKET) close(listening);
+    if (listening != MHD_INVALID_SOCKET) shutdown(listening, SHUT_RDWR);
     waitForRequestsInFlight(grace);
     answerWaiting();
     waitForRequestsInFlight(kLastAnswers);
     MHD_stop_daemon(daemon_);
     daemon_ = nullptr;
+    if (listening != MHD_INVALID_SOCKET) close(listening);
 }
 
 void HttpServer::waitForRequestsInFlight(std::chrono::milliseconds longest) {

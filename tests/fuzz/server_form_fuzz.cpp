@@ -4,8 +4,10 @@
 // fuzz-link: plimbo_server_core
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -47,7 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r.contentType = "application/x-www-form-urlencoded";
     r.address = "127.0.0.1";
     s.service->clearRateLimits();
-    server::Response answer = s.service->handle(r);
+    // A write is answered from the writer thread once it is committed; every request is answered
+    // exactly once (a request never answered would hang here, and the fuzzer reports a time-out).
+    std::promise<server::Response> answered;
+    std::atomic<int> replies{0};
+    s.service->handle(r, [&](server::Response a) {
+        if (replies++ == 0) answered.set_value(std::move(a));
+    });
+    server::Response answer = answered.get_future().get();
+    if (replies != 1) __builtin_trap();
     if (answer.status < 200 || answer.status > 599) __builtin_trap();
     if (answer.status >= 400 && answer.body.find('\n') != std::string::npos) __builtin_trap();
     return 0;

@@ -82,16 +82,20 @@ TEST_P(OpsTest, AWriteTheDatabaseRefusesIsA500AndCountsNothing) {
     long saved = metric("plimbo_records_saved_total");
     long stored = metric("plimbo_events_stored_total");
     server().storage().script(engine.refuse);
-    auto score = submit({{"uid", "refused"}});
+    testing::internal::CaptureStderr();
+    auto score = submit({{"uid", "refused-uid-0042"}});
     auto batch = events(kEvent + "\n" + kEvent);
+    std::string log = testing::internal::GetCapturedStderr();
     server().storage().script(engine.allow);
+    // The failure is logged, but never with the row's values (PostgreSQL's DETAIL has them).
+    EXPECT_EQ(log.find("refused-uid-0042"), std::string::npos) << log;
     ASSERT_TRUE(score);
     EXPECT_EQ(score->status, 500);
     EXPECT_EQ(score->body, "the server failed; try again later");
     EXPECT_EQ(batch.status, 500);
     EXPECT_EQ(metric("plimbo_records_saved_total"), saved);
     EXPECT_EQ(metric("plimbo_events_stored_total"), stored);
-    EXPECT_EQ(board("refused")->body, "NA");
+    EXPECT_EQ(board("refused-uid-0042")->body, "NA");
     EXPECT_EQ(submit({{"uid", "allowed"}})->status, 200);
 }
 
