@@ -150,6 +150,21 @@ struct FrameCost {
     }
 };
 
+// A player whose progress cannot reach the disk (a read-only or full data folder) is told so on
+// screen, once each time saving stops; the log has the details.
+class SavingWatch {
+  public:
+    void frame(const engine::Settings& settings, engine::DesktopActivity* host) {
+        bool saving = settings.saving();
+        if (!saving && !told_ && host)
+            host->showNotice("Progress is not being saved: the data folder cannot be written");
+        told_ = !saving;
+    }
+
+  private:
+    bool told_ = false;
+};
+
 // Closing fast: what must outlast the process is written (the settings, the window's size),
 // and the rest (objects, textures, the window, threads) the system lets go of faster than
 // taking it apart piece by piece would.
@@ -231,8 +246,10 @@ int runWindowed(const Options& options) {
                         o.windowWidth > 0 || o.fullscreen);
     int64_t frames = 0;
     FrameCost cost;
+    SavingWatch savingWatch;
     while (!e.quitRequested()) {
         if (display) display->frame();
+        savingWatch.frame(e.require<engine::Settings>(), e.service<engine::DesktopActivity>());
         fe->pumpEvents(e);
         if (auto* ui = e.service<engine::UiSystem>())
             fe->setTextFieldFocus(ui->focusedField() != nullptr);
