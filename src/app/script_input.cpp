@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -87,6 +88,15 @@ SDL_Event keyEvent(SDL_Keycode k, bool down, Uint16 mod) {
 void frame(ScriptContext& c) {
     if (!c.game.engine().quitRequested()) c.game.frame();
 }
+// The text a key types, as the desktop sends it beside the key while a field takes text.
+std::string typedBy(SDL_Keycode k, Uint16 mod) {
+    if (k == SDLK_SPACE) return " ";
+    if (k < 0x21 || k > 0x7e) return "";
+    char ch = char(k);
+    if ((mod & KMOD_SHIFT) && ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+    return std::string(1, ch);
+}
+
 }  // namespace
 
 void keysCommand(ScriptContext& c, const ScriptCommand& a) {
@@ -94,8 +104,16 @@ void keysCommand(ScriptContext& c, const ScriptCommand& a) {
     for (auto& w : words(a[0].text))
         chords.push_back(chordOf(w));
     for (const Chord& ch : chords) {
-        for (SDL_Keycode k : ch.keys)
+        for (SDL_Keycode k : ch.keys) {
             send(c, keyEvent(k, true, ch.mod));
+            auto& mapper = mapperOf(c.game.engine());
+            if (std::string t = typedBy(k, ch.mod); !t.empty() && mapper.textFieldFocus()) {
+                SDL_Event text{};
+                text.type = SDL_TEXTINPUT;
+                std::snprintf(text.text.text, sizeof text.text.text, "%s", t.c_str());
+                send(c, text);
+            }
+        }
         frame(c);
         for (SDL_Keycode k : ch.keys)
             send(c, keyEvent(k, false, ch.mod));

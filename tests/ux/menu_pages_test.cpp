@@ -105,6 +105,36 @@ TEST_F(MenuPages, AGameStartedAtTheMenuHasItsExitPromptAndEscapeClosesIt) {
     EXPECT_EQ(controllers, 1);
 }
 
+// Each page of the menu with the back key: back to the main panel, as its close button goes.
+struct MenuBack {
+    const char* name;
+    const char* open;  // driver line that opens it
+    const char* page;
+};
+
+class MenuPageBack : public MenuPages, public ::testing::WithParamInterface<MenuBack> {};
+
+TEST_P(MenuPageBack, ReturnsToTheMainPanel) {
+    launch();
+    drive(GetParam().open);
+    frames(1);
+    ASSERT_TRUE(showing(GetParam().page));
+    drive("keys Escape");
+    frames(1);
+    EXPECT_FALSE(showing(GetParam().page));
+    EXPECT_TRUE(showing("Sp_Menu"));
+    EXPECT_FALSE(promptUp()) << "one back key, one step back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, MenuPageBack,
+    ::testing::Values(MenuBack{"LevelSelect", "call MainController btnPlay", "Sp_LevelMenu"},
+                      MenuBack{"Help", "call MainController btnHelp", "Sp_Help"},
+                      MenuBack{"Tutorial", "call MainController GameLevel1", "Sp_Tutorial"},
+                      MenuBack{"Privacy", "call MainController Policy_Btn", "Sp_Privacy"},
+                      MenuBack{"Options", "call OptionsMenu open", "Sp_Options"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 TEST_F(MenuPages, TheExitPromptWorksWithTheArrowsAndTheGamepad) {
     launch();
     drive("pad b");

@@ -2,6 +2,7 @@
 // fire and pause keys, the pause page, the way back from each page, and the results.
 
 #include "frontend/store.h"
+#include "platform/settings/settings.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/ui_system.h"
 #include "runner/RunResults.h"
@@ -171,6 +172,25 @@ TEST_F(RunPages, TheFocusStartsOnEachPagesFirstStepOn) {
         EXPECT_EQ(f->name(), c.focused) << c.page;
         obj(c.page).setActive(false);
     }
+}
+
+TEST_F(RunPages, TheSubmissionPanelTakesANameFromTheKeyboard) {
+    launch();
+    store::coin = 900;
+    obj("Panel - SubmitBoard").setActive(true);
+    drive("call \"UI Root\" SetStart");
+    frames(1);
+    auto& ui = e().require<engine::UiSystem>();
+    EXPECT_EQ(ui.keyFocus().focused()->name(), "SubmitButton");
+    drive("keys Up Up");  // over the icons to the name box
+    EXPECT_EQ(ui.keyFocus().focused()->name(), "NameText");
+    drive("keys Return");  // typing
+    ASSERT_NE(ui.focusedField(), nullptr);
+    drive("keys Shift+B O");
+    EXPECT_EQ(text("NameText"), "Bo");
+    drive("keys Return");  // hands the name in
+    EXPECT_EQ(ui.focusedField(), nullptr);
+    EXPECT_EQ(e().require<engine::Settings>().getString("NameId"), "Bo");
 }
 
 TEST_F(RunPages, TheEndOfARunShowsItsCoinsAndTheBestScore) {
