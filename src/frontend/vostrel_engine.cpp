@@ -157,10 +157,10 @@ engine::Rect vostrel_engine::buttonRect(const engine::Gui& gui, float x, float y
 }
 
 bool vostrel_engine::promptButton(engine::Gui& gui, float x, float y, const std::string& face,
-                                  bool cancel) {
+                                  bool safe) {
     engine::Rect r = buttonRect(gui, x, y, face);
     gui.drawTexture(r, face);
-    return gui.button(r, "", "", cancel);
+    return gui.button(r, "", "", safe);
 }
 
 void vostrel_engine::openStorePage(const char* setting) {
@@ -185,7 +185,8 @@ void vostrel_engine::prompt_cp(engine::Gui& gui) {
         engine::HostBridge(engine()).exit_Activity();
     }
     if (promptButton(gui, 300, 260, _txt_rateus)) openStorePage("url.appStorePage");
-    // The back key is the Back button's.
+    // While the prompt is up the back key does nothing: only its buttons close it. The focus
+    // starts on Back.
     if (promptButton(gui, 640, 260, txt_back, true)) {
         is_show_prompt = false;
         is_active_menu = true;

@@ -72,7 +72,7 @@ class vostrel_engine : public engine::Behaviour {
     engine::Rect buttonRect(const engine::Gui& gui, float x, float y,
                             const std::string& face) const;
     bool promptButton(engine::Gui& gui, float x, float y, const std::string& face,
-                      bool cancel = false);
+                      bool safe = false);
     void openStorePage(const char* setting);
     void showPrompt(bool shown);
     void hostStep(std::string_view callback, const std::function<void()>& step);

@@ -200,17 +200,17 @@ class PromptTest : public MenuGame {
     }
 };
 
-TEST_F(PromptTest, BackOnTheMainPanelRaisesThePromptAndBackAgainIsItsBackButton) {
+TEST_F(PromptTest, BackOnTheMainPanelRaisesThePromptAndBackThenDoesNothing) {
     openMenu();
     EXPECT_EQ(item("prompt_game_bg"), nullptr);
     back();
     EXPECT_TRUE(vostrel_engine::is_show_prompt);
     EXPECT_FALSE(shown("Sp_Menu"));
     ASSERT_NE(item("prompt_game_bg"), nullptr);
-    back();
-    EXPECT_FALSE(vostrel_engine::is_show_prompt);
-    frames(1);
-    EXPECT_TRUE(shown("Sp_Menu"));
+    for (int i = 0; i < 3; ++i)
+        back();
+    EXPECT_TRUE(vostrel_engine::is_show_prompt);
+    EXPECT_FALSE(shown("Sp_Menu"));
     EXPECT_FALSE(shown("Sp_LevelMenu"));
     EXPECT_EQ(eng().activeScene(), "HomeScreen");
 }
@@ -253,7 +253,9 @@ TEST_F(PromptTest, TheLayoutFollowsTheReferenceFrame) {
                 EXPECT_TRUE(i.texture.empty());
                 EXPECT_TRUE(i.caption.empty());
             }
-        back();  // the prompt's Back, for the next size
+        // What the prompt's Back button does, for the next size.
+        vostrel_engine::is_show_prompt = false;
+        vostrel_engine::is_active_menu = true;
         frames(1);
     }
 }

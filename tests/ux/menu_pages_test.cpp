@@ -84,14 +84,17 @@ class MenuPages : public ::testing::Test {
     std::unique_ptr<app::ScriptDriver> driver_;
 };
 
-TEST_F(MenuPages, AGameStartedAtTheMenuHasItsExitPromptAndEscapeClosesIt) {
+TEST_F(MenuPages, AGameStartedAtTheMenuHasItsExitPromptAndItsBackButtonClosesIt) {
     launch("HomeScreen");
     ASSERT_TRUE(showing("Sp_Menu"));
     drive("keys Escape");
     EXPECT_TRUE(vostrel_engine::is_show_prompt);
     EXPECT_TRUE(promptUp()) << "the menu hid itself; the prompt must show in its place";
     EXPECT_EQ(game_->gui().focusedButton(), 2) << "the prompt's focus starts on Back";
-    drive("keys Escape");
+    drive("keys Escape");  // only the prompt's buttons close it
+    frames(1);
+    EXPECT_TRUE(promptUp());
+    drive("keys Return");
     frames(1);
     EXPECT_FALSE(promptUp());
     EXPECT_TRUE(showing("Sp_Menu"));

@@ -117,43 +117,45 @@ TEST_F(RunPages, TheBackKeyOverAPausedRunIsTheExitPromptAndStayKeepsThePause) {
     drive("keys Escape");
     EXPECT_TRUE(showing("exitPage"));
     EXPECT_FALSE(showing("pausePage"));
-    drive("keys Escape");  // Stay: the run stays paused, its page comes back
+    drive("keys Escape");  // the back key again leaves the prompt up
+    EXPECT_TRUE(showing("exitPage"));
+    drive("keys Return");  // Stay, where the focus starts: the run stays paused
     EXPECT_FALSE(showing("exitPage"));
     EXPECT_EQ(MC::gamestate, MC::PAUSE);
     frames(1);
     EXPECT_TRUE(showing("pausePage"));
 }
 
-// The pages that end or stop a run, with the key that goes back on each and where it leads.
+// The pages that end a run and the buy-hearts prompt keep the back key from the run: whichever
+// desktop key or pad button is the back key, the page stays up and the run stays where it is.
 struct BackCase {
     const char* name;
     const char* page;
     const char* key;
-    const char* then;  // the page showing afterwards, or the scene left for
 };
 
 class BackOnPage : public RunPages, public ::testing::WithParamInterface<BackCase> {};
 
-TEST_P(BackOnPage, GoesWhereThePagesOwnWayBackGoes) {
+TEST_P(BackOnPage, LeavesThePageUp) {
     const BackCase& c = GetParam();
     run();
     obj(c.page).setActive(true);
     frames(1);
+    const int state = MC::gamestate;
     drive(c.key);
     frames(1);
-    if (std::string(c.then) == "HomeScreen")
-        EXPECT_EQ(e().activeScene(), "HomeScreen");
-    else
-        EXPECT_TRUE(showing(c.then)) << c.then;
+    EXPECT_EQ(e().activeScene(), "1stScene");
+    EXPECT_TRUE(showing(c.page));
+    EXPECT_FALSE(showing("exitPage"));
+    EXPECT_EQ(MC::gamestate, state);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, BackOnPage,
-    ::testing::Values(BackCase{"ReplayEscape", "replayPage", "keys Escape", "HomeScreen"},
-                      BackCase{"ReplayPadB", "replayPage", "pad b", "HomeScreen"},
-                      BackCase{"NextLevel", "nextLevelPage", "keys Backspace", "HomeScreen"},
-                      BackCase{"BuyHearts", "BuyHeartPrompt", "keys Escape", "replayPage"}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, BackOnPage,
+                         ::testing::Values(BackCase{"ReplayEscape", "replayPage", "keys Escape"},
+                                           BackCase{"ReplayPadB", "replayPage", "pad b"},
+                                           BackCase{"NextLevel", "nextLevelPage", "keys Backspace"},
+                                           BackCase{"BuyHearts", "BuyHeartPrompt", "keys Escape"}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(RunPages, TheFocusStartsOnEachPagesFirstStepOn) {
     struct Case {

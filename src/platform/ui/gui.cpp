@@ -41,7 +41,7 @@ void Gui::keys(const Input& in, const std::vector<Item>& last) {
     if (focus_ < 0 || focus_ >= n) {
         focus_ = 0;
         for (int i = 0; i < n; ++i)
-            if (last[size_t(i)].cancel) focus_ = i;
+            if (last[size_t(i)].safe) focus_ = i;
     }
     // The arrows go to the nearest button that way (screen y grows downward).
     struct Dir {
@@ -59,18 +59,15 @@ void Gui::keys(const Input& in, const std::vector<Item>& last) {
     if (in.buttonDown(nav::kTab))
         focus_ = (focus_ + (in.buttonDown(nav::kTabBack) ? n - 1 : 1)) % n;
     if (in.buttonDown(nav::kActivate)) keyPress_ = focus_;
-    if (in.backKeyDown())
-        for (int i = 0; i < n; ++i)
-            if (last[size_t(i)].cancel) keyPress_ = i;
 }
 
 void Gui::drawTexture(Rect r, const std::string& texture) {
     items_.push_back({Item::Kind::Texture, r, texture, "", color});
 }
 
-bool Gui::button(Rect r, const std::string& texture, const std::string& caption, bool cancel) {
+bool Gui::button(Rect r, const std::string& texture, const std::string& caption, bool safe) {
     int id = nextId_++;
-    items_.push_back({Item::Kind::Button, r, texture, caption, color, cancel});
+    items_.push_back({Item::Kind::Button, r, texture, caption, color, safe});
     if (id == focus_) {
         Color tint = color;
         tint.a = 1;

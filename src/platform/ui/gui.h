@@ -4,9 +4,10 @@
 // click when touch 0 went down and came up inside its rect.
 //
 // Keys work on the buttons of the previous pass (a prompt that was already up): the arrows and
-// Tab move a focus between them, drawn as a ring over the focused one, the activate key presses
-// it and the back key presses the button marked as the cancel. The virtual buttons are those of
-// the widget pages (focus.h).
+// Tab move a focus between them, drawn as a ring over the focused one, and the activate key
+// presses it. The focus starts on the button marked safe (a prompt's way back), so a stray Enter
+// never takes the step that cannot be undone. The virtual buttons are those of the widget pages
+// (focus.h).
 
 #include <functional>
 #include <string>
@@ -25,7 +26,7 @@ class Gui {
         std::string texture;
         std::string caption;
         Color tint;
-        bool cancel = false;
+        bool safe = false;
     };
 
     // Texture sizes in pixels, from the art the front end made (headless: the same table).
@@ -33,9 +34,9 @@ class Gui {
 
     void begin(int screenWidth, int screenHeight, const Input& input);
     void drawTexture(Rect r, const std::string& texture);
-    // cancel: the back key presses it.
+    // safe: the focus starts on it.
     bool button(Rect r, const std::string& texture = "", const std::string& caption = "",
-                bool cancel = false);
+                bool safe = false);
 
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
