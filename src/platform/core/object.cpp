@@ -66,10 +66,6 @@ void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
     turn(q);
 }
 
-void Transform::spin(Vec3 axis, float degrees) {
-    turn(Quat::angleAxis(degrees, axis));
-}
-
 void Transform::turn(Quat q) {
     // setRotation(q * rotation()) with the parent's rotation walked up to once, not twice.
     if (GameObject* p = owner_.parent()) {

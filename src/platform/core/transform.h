@@ -50,8 +50,9 @@ class Transform {
     void translate(Vec3 delta);
     // Rotates the object's position and rotation about an axis through a world point.
     void rotateAround(Vec3 point, Vec3 axis, float degrees);
-    // rotateAround(position(), axis, degrees), without finding the position it keeps.
-    void spin(Vec3 axis, float degrees);
+    // rotateAround(position(), axis, degrees) for q = Quat::angleAxis(degrees, axis), without
+    // finding the position it keeps.
+    void spin(Quat q) { turn(q); }
 
     // The kept world matrix of this object and everything under it is out of date (its
     // parent changed).
