@@ -2,7 +2,8 @@
 // Local position, rotation and scale of a scene object; world values come through the
 // parent chain, so moving a parent moves its children with it. The world matrix is kept until
 // the object or one of its ancestors changes (a change marks the subtree), so reading world
-// values many times a frame costs one matrix product per change, not one per ancestor per read.
+// values many times a frame costs one matrix product per change, not one per ancestor per read;
+// the world rotation is kept the same way.
 
 #include "platform/core/math.h"
 
@@ -59,15 +60,18 @@ class Transform {
     void changed();
 
   private:
-    void turn(Quat q);  // by q about the world's axes, in place
+    void turn(Quat q);     // by q about the world's axes, in place
+    void refresh() const;  // makes the kept world values current
 
     GameObject& owner_;
     Vec3 position_{};
     Quat rotation_{};
     Vec3 scale_{1, 1, 1};
     // A stale object has only stale objects under it: one that is read makes its ancestors
-    // current first.
+    // current first. The world rotation is kept with the matrix (the same products as
+    // walking up the chain, once per change).
     mutable Mat4 world_{};
+    mutable Quat worldRotation_{};
     mutable bool stale_ = true;
 };
 
