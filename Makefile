@@ -66,9 +66,16 @@ play: build
 serve: build
 	./$(BUILD_DIR)/plimbo-server --config server/plimbo-server.json $(SERVER_ARGS)
 
+# The tests read a config of their own, whose server is a port where nothing listens, and keep
+# their art cache apart: a developer's own config, cache or a local plimbo-server on 8077 never
+# reach into a test run (tests that need a server start their own).
+TEST_HOME = $(abspath $(BUILD_DIR))/test-home
+
 test: WERROR = ON
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
+	@mkdir -p $(TEST_HOME)/config/plimbo && printf 'server = http://127.0.0.1:9/\n' > $(TEST_HOME)/config/plimbo/plimbo.conf
+	cd $(BUILD_DIR) && XDG_CONFIG_HOME=$(TEST_HOME)/config XDG_CACHE_HOME=$(TEST_HOME)/cache \
+	  ctest --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
 
 bench: build
 	@set -e; for b in $$(find $(BUILD_DIR)/bench -maxdepth 2 -type f -name "bench_*" -perm -u+x | sort); do \

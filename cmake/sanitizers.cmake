@@ -19,4 +19,9 @@ if(PLIMBO_SANITIZE)
   add_compile_options(-fsanitize=${PLIMBO_SANITIZE} -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${PLIMBO_SANITIZE})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ 12 sees uninitialized members in its own <regex> and <functional> once the code is
+    # instrumented; the sanitizers themselves check the real thing.
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
 endif()

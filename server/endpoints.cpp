@@ -4,15 +4,15 @@ namespace server {
 
 const std::vector<Endpoint>& endpoints() {
     static const std::vector<Endpoint> table = {
-        {.path = "/savescore.aspx", .method = "POST", .handle = saveScore},
+        {.path = "/savescore.aspx", .method = "POST", .write = saveScore},
         {.path = "/getscore.aspx", .method = "POST", .handle = getScore},
         {.path = "/banner.aspx", .method = "POST", .handle = bannerList},
         {.path = "/inter.aspx", .method = "POST", .handle = interstitialList},
         {.path = "/reward.aspx", .method = "POST", .handle = rewardedList},
         {.path = "/jsads1.aspx", .method = "GET", .handle = nativeBannerProbe},
-        {.path = "/adfill.aspx", .method = "POST", .handle = adFill},
-        {.path = "/adevent.aspx", .method = "POST", .handle = adEvent},
-        {.path = "/events", .method = "POST", .handle = events},
+        {.path = "/adfill.aspx", .method = "POST", .write = adFill},
+        {.path = "/adevent.aspx", .method = "POST", .write = adEvent},
+        {.path = "/events", .method = "POST", .write = events},
         {.path = "/healthz", .method = "GET", .handle = health},
         {.path = "/metrics", .method = "GET", .handle = metricsText},
     };

@@ -67,7 +67,7 @@ Response nativeBannerProbe(Call& call) {
     return r;
 }
 
-Response adFill(Call& call) {
+void adFill(Call& call, const Reply& reply) {
     Form form = formOf(call.request);
     int network = networkField(form);
     AdFormat format = formatField(form);
@@ -79,7 +79,7 @@ Response adFill(Call& call) {
     const auto& creatives = call.config.houseAds[size_t(format)];
     auto rates = call.config.fillRates.find(network == 1 ? "1" : "3");
     double rate = rates == call.config.fillRates.end() ? 0 : rates->second[size_t(format)];
-    if (creatives.empty() || !filled(rate)) return json({{"fill", false}});
+    if (creatives.empty() || !filled(rate)) return reply(json({{"fill", false}}));
 
     const Creative& c =
         creatives[call.service.nextCreative(format, creatives.size(), call.config.randomPick)];
@@ -88,7 +88,6 @@ Response adFill(Call& call) {
                           .format = kAdFormatNames[size_t(format)],
                           .uidHash = call.hash(uid),
                           .issuedAt = call.service.now()};
-    call.service.storage.saveImpression(impression);
     Response r = json({{"fill", true},
                        {"impression", impression.id},
                        {"creative",
@@ -100,10 +99,12 @@ Response adFill(Call& call) {
                          {"duration", c.duration},
                          {"click", c.click}}}});
     r.logNote = "uid=" + impression.uidHash.substr(0, 8);
-    return r;
+    // The id is good for events only once it is stored.
+    call.service.storage.saveImpression(
+        impression, call.service.answerWhenCommitted(call, reply, std::move(r)));
 }
 
-Response adEvent(Call& call) {
+void adEvent(Call& call, const Reply& reply) {
     Form form = formOf(call.request);
     const std::string& id = field(form, "impression");
     bool wellFormed = !id.empty() && id.size() <= kMaxImpressionId &&
@@ -124,18 +125,22 @@ Response adEvent(Call& call) {
         throw Refusal(400, "format: not the impression's format");
     if (issued->uidHash != uidHash) throw Refusal(400, "uid: not the device the ad was filled for");
 
-    call.service.storage.saveAdEvent({.id = randomHex(kImpressionIdBytes),
-                                      .impression = id,
-                                      .event = event,
-                                      .network = network,
-                                      .format = issued->format,
-                                      .uidHash = uidHash,
-                                      .receivedAt = call.service.now()});
-    call.service.metrics.adEvent(event, network, issued->format);
     Response r;
     r.body = "ok";
     r.logNote = "uid=" + uidHash.substr(0, 8);
-    return r;
+    Service& service = call.service;
+    service.storage.saveAdEvent(
+        {.id = randomHex(kImpressionIdBytes),
+         .impression = id,
+         .event = event,
+         .network = network,
+         .format = issued->format,
+         .uidHash = uidHash,
+         .receivedAt = service.now()},
+        service.answerWhenCommitted(call, reply, std::move(r),
+                                    [&service, event, network, format = issued->format] {
+                                        service.metrics.adEvent(event, network, format);
+                                    }));
 }
 
 }  // namespace server

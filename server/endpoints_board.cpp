@@ -20,15 +20,15 @@ const std::string& gameField(const Form& form, const Config& config) {
 
 }  // namespace
 
-Response saveScore(Call& call) {
+void saveScore(Call& call, const Reply& reply) {
     std::string address = call.service.clientAddress(call.request, call.config);
     // Counted before anything is checked, so a flood of bad posts is limited too.
     if (auto wait = call.service.limitSubmission("a:" + address, call.config))
-        return tooMany(*wait);
+        return reply(tooMany(*wait));
     Form form = formOf(call.request);
     if (const std::string* uid = form.find("uid"))
         if (auto wait = call.service.limitSubmission("u:" + *uid, call.config))
-            return tooMany(*wait);
+            return reply(tooMany(*wait));
 
     ScoreRow row;
     row.gameId = gameField(form, call.config);
@@ -47,12 +47,13 @@ Response saveScore(Call& call) {
     row.country = country.name;
     row.countryShort = country.shortForm;
 
-    call.service.storage.saveScore(row);
-    call.service.metrics.recordSaved();
     Response r;
     r.body = "ok";
     r.logNote = "uid=" + call.hash.short_(row.uid);
-    return r;
+    Service& service = call.service;
+    service.storage.saveScore(
+        row, service.answerWhenCommitted(call, reply, std::move(r),
+                                         [&service] { service.metrics.recordSaved(); }));
 }
 
 Response getScore(Call& call) {

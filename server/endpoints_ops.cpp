@@ -34,7 +34,7 @@ std::string lineProblem(const nlohmann::json& e) {
 
 }  // namespace
 
-Response events(Call& call) {
+void events(Call& call, const Reply& reply) {
     const std::string& body = call.request.body;
     std::vector<EventRow> rows;
     int64_t now = call.service.now();
@@ -56,11 +56,15 @@ Response events(Call& call) {
                         .name = e["name"].get<std::string>(),
                         .params = e.value("params", nlohmann::json::object()).dump()});
     }
-    if (!rows.empty()) call.service.storage.saveEvents(rows);
-    call.service.metrics.eventsStored(rows.size());
     Response r;
     r.body = std::to_string(rows.size());
-    return r;
+    if (rows.empty()) return reply(std::move(r));
+    Service& service = call.service;
+    size_t stored = rows.size();
+    service.storage.saveEvents(
+        std::move(rows), service.answerWhenCommitted(call, reply, std::move(r), [&service, stored] {
+            service.metrics.eventsStored(stored);
+        }));
 }
 
 Response health(Call& call) {

@@ -1,16 +1,21 @@
 #pragma once
 // libmicrohttpd with its own pool of threads on epoll. Reads each request's body up to the
-// handler's limit (413 beyond it), calls the handler, sends the answer. stop() lets the
-// requests in flight finish first.
+// handler's limit (413 beyond it), calls the handler, sends the answer. A request whose answer
+// comes later (after its write is committed) has its connection suspended meanwhile, so its
+// thread serves the other connections. stop() lets the requests in flight finish first.
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "http.h"
 
 struct MHD_Daemon;
+struct MHD_Connection;
 
 namespace server {
 
@@ -35,13 +40,25 @@ class HttpServer {
 
     // Called by libmicrohttpd's threads.
     struct Exchange;
+    struct Answer;
     Handler& handler() { return handler_; }
     std::atomic<int> inFlight{0};
+    // Suspends the connection until its answer is in; false when it is in already (or the
+    // server is stopping, and the answer is a 503).
+    bool awaitAnswer(const std::shared_ptr<Answer>& answer, MHD_Connection* connection);
+    void answered(const std::shared_ptr<Answer>& answer);
 
   private:
+    // Gives every suspended connection a 503: libmicrohttpd cannot stop with one suspended.
+    void answerWaiting();
+    void waitForRequestsInFlight(std::chrono::milliseconds longest);
+
     Handler& handler_;
     MHD_Daemon* daemon_ = nullptr;
     int port_ = 0;
+    std::mutex waitingMutex_;
+    std::unordered_set<std::shared_ptr<Answer>> waiting_;
+    bool stopping_ = false;
 };
 
 }  // namespace server

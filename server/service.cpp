@@ -44,6 +44,11 @@ Service::Service(Storage& s, Config config, std::FILE* accessLog)
     state_ = make(std::move(config));
 }
 
+Service::~Service() {
+    std::unique_lock lock(writingMutex_);
+    written_.wait(lock, [&] { return writing_ == 0; });
+}
+
 std::shared_ptr<const Service::State> Service::make(Config config) {
     std::string secret = config.uidHashSecret;
     if (secret.empty()) {
@@ -75,7 +80,7 @@ size_t Service::maxBodyBytes() const {
     return state()->config.maxBodyBytes;
 }
 
-Response Service::handle(const Request& request) {
+void Service::handle(const Request& request, const Reply& reply) {
     auto s = state();
     bool known = false;
     std::string allowed;
@@ -86,17 +91,42 @@ Response Service::handle(const Request& request) {
         if (method == e.method) {
             Call call{request, s->config, s->hash, *this};
             try {
-                return e.handle(call);
+                if (e.write) return e.write(call, reply);
+                return reply(e.handle(call));
             } catch (const Refusal& r) {
-                return refusal(r.status, r.what());
+                return reply(refusal(r.status, r.what()));
             }
         }
         allowed = e.method;
     }
-    if (!known) return refusal(404, "no such endpoint");
+    if (!known) return reply(refusal(404, "no such endpoint"));
     Response r = refusal(405, "use " + allowed);
     r.headers.push_back({"Allow", allowed});
-    return r;
+    reply(std::move(r));
+}
+
+Storage::Committed Service::answerWhenCommitted(const Call& call, const Reply& reply,
+                                                Response answer, std::function<void()> counted) {
+    // Counts the write from here until the answer is given, or the write dropped unanswered.
+    struct Outstanding {
+        explicit Outstanding(Service& s) : service(s) {
+            std::lock_guard lock(service.writingMutex_);
+            ++service.writing_;
+        }
+        ~Outstanding() {
+            std::lock_guard lock(service.writingMutex_);
+            if (--service.writing_ == 0) service.written_.notify_all();
+        }
+        Service& service;
+    };
+    // The request may be gone by then (a server that stopped answered it): keep copies.
+    return [outstanding = std::make_shared<Outstanding>(*this),
+            what = call.request.method + " " + call.request.path, reply, answer = std::move(answer),
+            counted = std::move(counted)](std::exception_ptr failed) mutable {
+        if (failed) return reply(serverFailure(what, failed));
+        if (counted) counted();
+        reply(std::move(answer));
+    };
 }
 
 void Service::completed(const Request& request, const Response& response, int64_t micros) {

@@ -1,10 +1,12 @@
 #pragma once
 // The maker's server behind the HTTP layer: the endpoint table, the config in force (swapped
 // whole on reload), the rate limiter, the metrics and the access log. Each endpoint parses and
-// checks its input, makes one storage call and writes its answer.
+// checks its input, makes one storage call and writes its answer; one that writes answers once
+// its write is committed.
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -31,7 +33,11 @@ struct Call {
 struct Endpoint {
     const char* path;    // "/savescore.aspx"
     const char* method;  // "POST" or "GET"
-    Response (*handle)(Call&);
+    // One of the two: answers at once; or hands its write to the storage and answers through
+    // the reply once it is committed. Both throw a Refusal for bad input before anything is
+    // written.
+    Response (*handle)(Call&) = nullptr;
+    void (*write)(Call&, const Reply&) = nullptr;
 };
 const std::vector<Endpoint>& endpoints();
 
@@ -40,11 +46,13 @@ class Service final : public Handler {
     // The uid-hash secret comes from the config, else from the database (made on first start).
     // `accessLog` gets one line a request; nullptr logs nothing.
     Service(Storage& storage, Config config, std::FILE* accessLog = stdout);
+    // Waits for the answers of the writes still in the storage's hands: they count in metrics.
+    ~Service() override;
 
     void reload(Config config);
     std::shared_ptr<const Config> config() const;
 
-    Response handle(const Request& request) override;
+    void handle(const Request& request, const Reply& reply) override;
     size_t maxBodyBytes() const override;
     void completed(const Request& request, const Response& response, int64_t micros) override;
 
@@ -59,6 +67,10 @@ class Service final : public Handler {
     std::optional<int> limitSubmission(const std::string& key, const Config& config);
     // Which creative of a format goes next.
     size_t nextCreative(AdFormat format, size_t count, bool random);
+    // For a write of `call`: gives `answer` once the write is committed, after `counted` (which
+    // counts it in the metrics), or a 500 when it failed.
+    Storage::Committed answerWhenCommitted(const Call& call, const Reply& reply, Response answer,
+                                           std::function<void()> counted = {});
 
     Storage& storage;
     Metrics metrics;
@@ -77,6 +89,9 @@ class Service final : public Handler {
     std::string storedSecret_;
     RateLimiter limiter_;
     std::atomic<int64_t> shift_{0};
+    std::mutex writingMutex_;
+    std::condition_variable written_;
+    int writing_ = 0;  // writes handed to the storage, not yet answered
     std::array<std::atomic<uint64_t>, 3> roundRobin_{};
     std::FILE* log_;
 };

@@ -72,11 +72,23 @@ class PostgresDatabase final : public Database {
         return s;
     }
 
+    // The error's primary line and its SQLSTATE only: the DETAIL line of a refused row quotes
+    // the row's values (a raw uid among them), and the message ends up in the server's log.
+    std::string errorOf(const PGresult* r) const {
+        const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        if (!primary) {
+            std::string m = PQerrorMessage(conn_);  // no result: the connection failed
+            return trim(m.substr(0, m.find('\n')));
+        }
+        const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        return std::string(primary) + (state ? " (SQLSTATE " + std::string(state) + ")" : "");
+    }
+
     Result check(PGresult* raw, const std::string& what) {
         Result r(raw, &PQclear);
         auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            throw DatabaseError("PostgreSQL: " + what + ": " + trim(PQerrorMessage(conn_)));
+            throw DatabaseError("PostgreSQL: " + what + ": " + errorOf(r.get()));
         return r;
     }
 

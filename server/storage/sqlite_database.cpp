@@ -2,6 +2,7 @@
 // synchronous=NORMAL a commit survives the server being killed at any moment (only a power
 // loss can take the last commits), which keeps a submission cheap. Checkpoints run on a thread
 // of their own: done by the committing connection, they would stall every writer behind it.
+#include <pthread.h>
 #include <sqlite3.h>
 
 #include <condition_variable>
@@ -39,7 +40,10 @@ class Checkpointer {
             return;  // the connections themselves report the problem
         }
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        thread_ = std::thread([this] { run(); });
+        thread_ = std::thread([this] {
+            pthread_setname_np(pthread_self(), "db-checkpoint");
+            run();
+        });
     }
 
     ~Checkpointer() {

@@ -83,6 +83,10 @@ Storage::Storage(Connector connector, size_t maxConnections)
     for (const Statement& s : kStatements)
         first->prepare(s.name, s.sql);
     open_ = 1;
+    // An engine with one writer at a time gets all of this process's writes on one connection
+    // of their own: request threads that took turns at its write lock waited out its busy
+    // handler's sleeps, not each other's writes.
+    if (first->singleWriter()) writer_ = std::make_unique<WriteQueue>(open());
     idle_.push_back(std::move(first));
 }
 
@@ -140,13 +144,24 @@ auto Storage::with(F&& work) {
     }
 }
 
-void Storage::write(const std::function<void(Database&)>& work, bool several) {
-    if (writer_) return writer_->run(work);
+void Storage::writeNow(WriteQueue::Work work, bool several) {
+    if (writer_) return writer_->run(std::move(work));
     with([&](Database& db) {
         if (several) db.begin();
         work(db);
         if (several) db.commit();
     });
+}
+
+void Storage::write(WriteQueue::Work work, bool several, Committed then) {
+    if (writer_) return writer_->submit(std::move(work), std::move(then));
+    std::exception_ptr failed;
+    try {
+        writeNow(std::move(work), several);
+    } catch (const std::exception&) {
+        failed = std::current_exception();
+    }
+    then(failed);
 }
 
 namespace {
@@ -156,8 +171,13 @@ std::vector<SqlValue> scoreValues(const ScoreRow& r) {
 }
 }  // namespace
 
-void Storage::saveScore(const ScoreRow& r) {
-    write([&](Database& db) { db.run("save_score", scoreValues(r)); });
+void Storage::writeRow(const char* statement, std::vector<SqlValue> values, Committed then) {
+    write([statement, values = std::move(values)](Database& db) { db.run(statement, values); },
+          false, std::move(then));
+}
+
+void Storage::saveScore(const ScoreRow& r, Committed then) {
+    writeRow("save_score", scoreValues(r), std::move(then));
 }
 
 std::vector<ScoreRow> Storage::ranking(const std::string& gameId, int64_t since, int64_t limit) {
@@ -175,7 +195,7 @@ int64_t Storage::recordCount() {
 
 std::string Storage::secret(const std::string& name, const std::string& proposed) {
     std::string value;
-    write(
+    writeNow(
         [&](Database& db) {
             db.run("put_secret", {name, proposed});
             value = db.run("get_secret", {name}).at(0).at(0);
@@ -184,10 +204,9 @@ std::string Storage::secret(const std::string& name, const std::string& proposed
     return value;
 }
 
-void Storage::saveImpression(const Impression& i) {
-    write([&](Database& db) {
-        db.run("save_impression", {i.id, int64_t(i.network), i.format, i.uidHash, i.issuedAt});
-    });
+void Storage::saveImpression(const Impression& i, Committed then) {
+    writeRow("save_impression", {i.id, int64_t(i.network), i.format, i.uidHash, i.issuedAt},
+             std::move(then));
 }
 
 std::optional<Impression> Storage::impression(const std::string& id, int64_t issuedSince) {
@@ -203,20 +222,19 @@ std::optional<Impression> Storage::impression(const std::string& id, int64_t iss
     });
 }
 
-void Storage::saveAdEvent(const AdEventRow& e) {
-    write([&](Database& db) {
-        db.run("save_ad_event", {e.id, e.impression, e.event, int64_t(e.network), e.format,
-                                 e.uidHash, e.receivedAt});
-    });
+void Storage::saveAdEvent(const AdEventRow& e, Committed then) {
+    writeRow("save_ad_event",
+             {e.id, e.impression, e.event, int64_t(e.network), e.format, e.uidHash, e.receivedAt},
+             std::move(then));
 }
 
-void Storage::saveEvents(const std::vector<EventRow>& rows) {
+void Storage::saveEvents(std::vector<EventRow> rows, Committed then) {
     write(
-        [&](Database& db) {
+        [rows = std::move(rows)](Database& db) {
             for (const EventRow& e : rows)
                 db.run("save_event", {e.id, e.receivedAt, e.time, e.name, e.params});
         },
-        true);
+        true, std::move(then));
 }
 
 bool Storage::healthy() {

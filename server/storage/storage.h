@@ -55,9 +55,14 @@ class Storage {
     Storage(Connector connector, size_t maxConnections);
     ~Storage();
 
+    // Hears of a write once it is committed (no error) or has failed (the error): on the
+    // writer's thread where the engine has one, else before the call returns. It must not
+    // throw. A request thread that handed its write over is free for other requests meanwhile.
+    using Committed = WriteQueue::Done;
+
     // Keeps the better of the stored and the new record of that device and day; an equal
-    // score keeps the earlier record. Returns once the record is committed.
-    void saveScore(const ScoreRow& row);
+    // score keeps the earlier record.
+    void saveScore(const ScoreRow& row, Committed then);
     // Records of a game received at or after `since`, best first, the earlier of equal scores
     // first.
     std::vector<ScoreRow> ranking(const std::string& gameId, int64_t since, int64_t limit);
@@ -66,11 +71,11 @@ class Storage {
     // The stored value, or `proposed` stored now when there is none (the first server wins).
     std::string secret(const std::string& name, const std::string& proposed);
 
-    void saveImpression(const Impression& impression);
+    void saveImpression(const Impression& impression, Committed then);
     std::optional<Impression> impression(const std::string& id, int64_t issuedSince);
-    void saveAdEvent(const AdEventRow& row);
+    void saveAdEvent(const AdEventRow& row, Committed then);
     // All in one transaction: a batch is stored whole or not at all.
-    void saveEvents(const std::vector<EventRow>& rows);
+    void saveEvents(std::vector<EventRow> rows, Committed then);
 
     // The database answers a trivial query.
     bool healthy();
@@ -85,8 +90,13 @@ class Storage {
     void release(std::unique_ptr<Database> db);
     template <class F>
     auto with(F&& work);
-    // Work that writes; `several` statements run in one transaction.
-    void write(const std::function<void(Database&)>& work, bool several = false);
+    // Work that writes; `several` statements run in one transaction. The work owns what it
+    // writes: it may run after the caller has returned.
+    void write(WriteQueue::Work work, bool several, Committed then);
+    // The same, returning once the work is committed.
+    void writeNow(WriteQueue::Work work, bool several);
+    // One prepared statement with its values.
+    void writeRow(const char* statement, std::vector<SqlValue> values, Committed then);
 
     Connector connector_;
     size_t max_;

@@ -1,12 +1,19 @@
 #include "storage/write_queue.h"
 
+#include <pthread.h>
+
+#include <future>
+
 namespace server {
 namespace {
 constexpr size_t kMostInOneTransaction = 512;
 }
 
 WriteQueue::WriteQueue(std::unique_ptr<Database> db) : db_(std::move(db)) {
-    thread_ = std::thread([this] { loop(); });
+    thread_ = std::thread([this] {
+        pthread_setname_np(pthread_self(), "db-writer");  // for top -H and perf
+        loop();
+    });
 }
 
 WriteQueue::~WriteQueue() {
@@ -18,14 +25,23 @@ WriteQueue::~WriteQueue() {
     thread_.join();
 }
 
-void WriteQueue::run(const Work& work) {
-    Job job{work, {}};
-    auto done = job.done.get_future();
+void WriteQueue::submit(Work work, Done done) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(&job);
+        jobs_.push_back({std::move(work), std::move(done)});
     }
     wake_.notify_one();
+}
+
+void WriteQueue::run(Work work) {
+    std::promise<void> committed;
+    auto done = committed.get_future();
+    submit(std::move(work), [&committed](std::exception_ptr failed) {
+        if (failed)
+            committed.set_exception(failed);
+        else
+            committed.set_value();
+    });
     done.get();
 }
 
@@ -34,9 +50,9 @@ void WriteQueue::loop() {
     for (;;) {
         wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
         if (jobs_.empty()) return;  // stopping, and everything is written
-        std::deque<Job*> batch;
+        std::deque<Job> batch;
         while (!jobs_.empty() && batch.size() < kMostInOneTransaction) {
-            batch.push_back(jobs_.front());
+            batch.push_back(std::move(jobs_.front()));
             jobs_.pop_front();
         }
         lock.unlock();
@@ -45,15 +61,14 @@ void WriteQueue::loop() {
     }
 }
 
-void WriteQueue::commit(std::deque<Job*>& batch) {
+void WriteQueue::commit(std::deque<Job>& batch) {
+    bool committed = false;
     try {
         db_->begin();
-        for (Job* job : batch)
-            job->work(*db_);
+        for (Job& job : batch)
+            job.work(*db_);
         db_->commit();
-        for (Job* job : batch)
-            job->done.set_value();
-        return;
+        committed = true;
     } catch (const std::exception&) {
         try {
             db_->rollback();
@@ -61,21 +76,27 @@ void WriteQueue::commit(std::deque<Job*>& batch) {
             // Nothing was committed either way; each write is tried alone below.
         }
     }
+    if (committed) {
+        for (Job& job : batch)
+            job.done(nullptr);
+        return;
+    }
     // Something failed: each write in a transaction of its own, so each caller gets its own
     // outcome.
-    for (Job* job : batch) {
+    for (Job& job : batch) {
         try {
             db_->begin();
-            job->work(*db_);
+            job.work(*db_);
             db_->commit();
-            job->done.set_value();
         } catch (const std::exception&) {
             try {
                 db_->rollback();
             } catch (const std::exception&) {
             }
-            job->done.set_exception(std::current_exception());
+            job.done(std::current_exception());
+            continue;
         }
+        job.done(nullptr);
     }
 }
 

@@ -61,7 +61,7 @@ void AdEngine::step(std::string_view name, const std::function<void()>& body) {
 
 std::function<void()> AdEngine::report(std::function<void()> fn) {
     engine::ObjectRef self = &gameObject();
-    return [self, this, fn = std::move(fn)] {
+    return [self, fn = std::move(fn)] {
         if (self) fn();
     };
 }

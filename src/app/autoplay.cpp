@@ -380,6 +380,11 @@ void Autoplayer::watch(runner::RunnerCore& r) {
 }
 
 void Autoplayer::tap() {
+    if (keysOnly_) {
+        e_.input().queueButton("Activate", tapStage_ == 0);
+        tapStage_ = tapStage_ == 0 ? 1 : 0;
+        return;
+    }
     Vec2 c{e_.screen().width / 2.0f, e_.screen().height / 2.0f};
     e_.input().queueTouch(0, tapStage_ == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Ended,
                           c);
@@ -447,7 +452,7 @@ bool Autoplayer::following(const SimBody& b) {
     // The plan's jump is due, and the run went exactly as the plan was made for: it is
     // checked against what is ahead now instead of searched for again.
     waitUntil_ = -1;
-    dueNow_ = due_.action == Act::Swipe;
+    dueNow_ = due_.action == Act::Swipe || due_.action == Act::Press;
     return false;
 }
 
@@ -501,8 +506,11 @@ void Autoplayer::drive(runner::RunnerCore& r) {
     if (swipeEffect_ && *swipeEffect_ <= frame_) swipeEffect_.reset();
     Line trunk(w, b, s, pending, kNone);
     Line dueCheck = trunk;  // the trunk itself stays at its start for the branches below
-    if (dueNow_ && pending == kNone && firstJumpSurvival(dueCheck, 2) >= due_.survive) {
-        jumpNow(true);
+    // A swipe takes effect two steps on, the Jump key in the next.
+    const bool swipes = !keysOnly_;
+    if (dueNow_ && pending == kNone &&
+        firstJumpSurvival(dueCheck, swipes ? 2 : 0) >= due_.survive) {
+        jumpNow(swipes);
         return;
     }
     ++decisions_;
@@ -545,6 +553,12 @@ void Autoplayer::drive(runner::RunnerCore& r) {
 
 Autoplayer::Plan Autoplayer::act(const JumpWindow& win, int survive) {
     const int t = win.centre();
+    // The Jump key takes effect in the next frame, before its move: pressed when due.
+    if (keysOnly_) {
+        if (t > 0) return {t, Act::Press, survive};
+        jumpNow(false);
+        return {0, Act::Look};
+    }
     if (t <= 2 && win.from <= 2 && win.to >= 2) {
         jumpNow(true);
         return {0, Act::Look};

@@ -65,6 +65,9 @@ class Autoplayer {
     // On: takes over the inputs from the next frame.
     void setEnabled(bool on);
     bool enabled() const { return enabled_; }
+    // Keys only: the tap page by the activate key and every jump by the Jump key, as a keyboard
+    // or gamepad player plays; else first jumps are swipes.
+    void setKeysOnly(bool on) { keysOnly_ = on; }
 
     // The current run (a scene load starts a new one).
     bool started() const { return started_; }
@@ -117,6 +120,7 @@ class Autoplayer {
 
     engine::Engine& e_;
     bool enabled_ = false;
+    bool keysOnly_ = false;
     runner::RunnerCore* runner_ = nullptr;
     SimSettings settings_;  // the world's, from the run's start
     std::string scene_;

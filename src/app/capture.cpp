@@ -4,7 +4,9 @@
 
 #include "app/game.h"
 #include "app/window_run.h"
+#include "platform/adsdk/desktop_ads.h"
 #include "platform/host/desktop_activity.h"
+#include "platform/sdl/ad_view.h"
 #include "platform/sdl/frontend.h"
 
 namespace app {
@@ -26,6 +28,8 @@ void Capture::save(const std::filesystem::path& file) {
     }
     fe_->render(e);
     fe_->renderer().drawGui(game_.gui());
+    if (auto* ads = e.service<engine::adsdk::DesktopAds>())
+        engine::sdl::AdView().draw(fe_->overlay(), *ads, e);
     // Drawing only: a tap of the last frame must not close the host's ad in a picture.
     if (auto* host = e.service<engine::DesktopActivity>()) drawHost(*fe_, e, *host, false);
     std::string why;

@@ -11,6 +11,7 @@
 #include "app/game.h"
 #include "app/script_ads.h"
 #include "app/script_command.h"
+#include "app/script_input.h"
 #include "app/state.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_loader.h"
@@ -292,7 +293,9 @@ void key(ScriptContext& c, const ScriptCommand& a) {
 }
 
 void autoplay(ScriptContext& c, const ScriptCommand& a) {
-    Autoplayer::of(c.game.engine()).setEnabled(a[0].text == "on");
+    Autoplayer& player = Autoplayer::of(c.game.engine());
+    player.setKeysOnly(a[0].text == "keys");
+    player.setEnabled(a[0].text != "off");
 }
 
 void suspend(ScriptContext& c, const ScriptCommand&) {
@@ -401,6 +404,16 @@ const std::vector<CommandRow>& commandTable() {
          .params = {choice("jump|back")},
          .help = "the Jump button / the back key, in the next frame",
          .run = key},
+        {.name = "keys",
+         .params = {text("KEYS")},
+         .help = "press keys one after another (down a frame, up a frame)\n"
+                 "through the desktop's key table: keys Down Return Shift+Tab",
+         .run = keysCommand},
+        {.name = "pad",
+         .params = {text("BUTTONS")},
+         .help = "press gamepad buttons or axes the same way: pad a dpdown start\n"
+                 "righttrigger leftx-",
+         .run = padCommand},
         {.name = "suspend", .params = {}, .help = "the app pauses and loses focus", .run = suspend},
         {.name = "resume",
          .params = {},
@@ -423,8 +436,9 @@ const std::vector<CommandRow>& commandTable() {
          .help = "type TEXT into that text field",
          .run = type},
         {.name = "autoplay",
-         .params = {choice("on|off")},
-         .help = "the autoplayer takes over the inputs from the next frame",
+         .params = {choice("on|off|keys")},
+         .help = "the autoplayer takes over the inputs from the next frame\n"
+                 "(keys: with the activate and Jump keys only, no touches)",
          .run = autoplay},
         {.name = "dump",
          .params = {optionalText("FILE")},

@@ -6,8 +6,10 @@
 #include <ctime>
 #include <future>
 #include <iostream>
+#include <optional>
 
 #include "app/autoplay.h"
+#include "app/display_options.h"
 #include "app/game.h"
 #include "platform/adsdk/desktop_ads.h"
 #include "platform/audio/mixer.h"
@@ -89,9 +91,11 @@ void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActiv
             at = {t.position.x, h - t.position.y};
         }
     if (s.bannerShown) {
-        engine::Rect r{w / 2 - 364 * u, s.bannerTop ? 0 : h - 90 * u, 728 * u, 90 * u};
+        // Where the ad networks' banner would go: clear of every button on screen.
+        engine::Rect r =
+            engine::sdl::AdLayout{w, h}.banner(s.bannerTop, engine::sdl::buttonRects(e));
         o.fillRect(r, {0.98f, 0.85f, 0.25f, 1});
-        o.drawText(r, "Plimbo - run, jump, collect! (the host's banner)", 30 * u, ink);
+        o.drawText(r, "Plimbo - run, jump, collect! (the host's banner)", r.height / 3, ink);
     }
     if (s.interstitialShown) {
         o.fillRect({0, 0, w, h}, {0.1f, 0.12f, 0.25f, 0.92f});
@@ -145,6 +149,21 @@ struct FrameCost {
                           (now(CLOCK_PROCESS_CPUTIME_ID) - all) / n, " ms of CPU in all (",
                           int64_t(n), " frames)");
     }
+};
+
+// A player whose progress cannot reach the disk (a read-only or full data folder) is told so on
+// screen, once each time saving stops; the log has the details.
+class SavingWatch {
+  public:
+    void frame(const engine::Settings& settings, engine::DesktopActivity* host) {
+        bool saving = settings.saving();
+        if (!saving && !told_ && host)
+            host->showNotice("Progress is not being saved: the data folder cannot be written");
+        told_ = !saving;
+    }
+
+  private:
+    bool told_ = false;
 };
 
 // Closing fast: what must outlast the process is written (the settings, the window's size),
@@ -221,9 +240,17 @@ int runWindowed(const Options& options) {
             [&](const SDL_Event& ev) { return adView.handleEvent(ev, *ads, fe->geometry()); });
     // A demo a person can watch: the autoplayer plays with the player's inputs.
     if (o.autoplay) Autoplayer::of(e).setEnabled(true);
+    // The options page's window settings (a screenshot keeps the size it was asked for).
+    std::optional<DisplayOptions> display;
+    if (!shooting)
+        display.emplace(fe->window(), e.require<engine::Settings>(),
+                        o.windowWidth > 0 || o.fullscreen);
     int64_t frames = 0;
     FrameCost cost;
+    SavingWatch savingWatch;
     while (!e.quitRequested()) {
+        if (display) display->frame();
+        savingWatch.frame(e.require<engine::Settings>(), e.service<engine::DesktopActivity>());
         fe->pumpEvents(e);
         if (auto* ui = e.service<engine::UiSystem>())
             fe->setTextFieldFocus(ui->focusedField() != nullptr);

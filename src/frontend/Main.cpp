@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/host/host_bridge.h"
 #include "platform/settings/settings.h"
+#include "platform/ui/button.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/widgets.h"
 #include "state/AdEngine.h"
@@ -299,7 +300,11 @@ bool Main::levelOpen(int n) const {
 
 void Main::levelButton(int n) {
     gameLevel = n;
-    if (!levelOpen(n)) return;
+    if (!levelOpen(n)) {
+        stopRoutine("shake");
+        startRoutine("shake", shake(n));
+        return;
+    }
     if (n != 9) SoundHandler::isLevelButton = true;  // level 9 has always started silently
     Play();
 }
@@ -329,6 +334,34 @@ void Main::unlockLevels() {
             setSprite(obj[size_t(k)], "level-effect_off_1");
         }
     }
+    showLevelsDone();
+}
+
+void Main::showLevelsDone() {
+    for (int k = 0; k < kLevels; ++k) {
+        // Level k + 1 is done when the one after it is open; the last one has no such mark.
+        const bool done = size_t(k + 1) < LevelArray.size() && LevelArray[size_t(k + 1)] != 0;
+        if (auto* star = obj[size_t(k)]->child("Level_" + std::to_string(k + 1) + "_Done"))
+            star->setActive(done);
+        if (auto* b = obj[size_t(k)]->get<engine::Button>()) b->isDefault = k == openLevel;
+    }
+}
+
+engine::Routine Main::shake(int n) {
+    // A shake under way ends where it started before the new one begins.
+    if (shaking_ >= 0) {
+        auto& t = obj[size_t(shaking_)]->transform();
+        t.setLocalPosition({shakeFrom_, t.localPosition().y, t.localPosition().z});
+    }
+    shaking_ = n - 1;
+    auto& t = obj[size_t(shaking_)]->transform();
+    shakeFrom_ = t.localPosition().x;
+    static constexpr float kSteps[] = {9, -9, 6, -6, 3, 0};
+    for (float dx : kSteps) {
+        t.setLocalPosition({shakeFrom_ + dx, t.localPosition().y, t.localPosition().z});
+        co_await engine::wait(0.035);
+    }
+    shaking_ = -1;
 }
 
 engine::Routine Main::spriteChange() {

@@ -80,6 +80,12 @@ class Main : public engine::Behaviour, public state::Main {
     void panelButton(bool help, bool menu, bool levelMenu, bool tutorial);
     void levelButton(int n);
     bool levelOpen(int n) const;
+    // A locked level's button shakes when pressed: it says "not yet" without a sound.
+    engine::Routine shake(int n);
+    // The stars of the levels done, and the focus of the keys on the newest open level.
+    void showLevelsDone();
+    int shaking_ = -1;  // the level button that shakes, 0-based
+    float shakeFrom_ = 0;
     void setSprite(engine::GameObject* o, const std::string& name);
     void showSound(bool on);
     void bindObjects();

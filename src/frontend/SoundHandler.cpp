@@ -5,6 +5,7 @@
 #include "platform/core/config.h"
 #include "platform/core/engine.h"
 #include "platform/settings/settings.h"
+#include "state/options.h"
 
 namespace {
 // The board in priority order: flag, clip field, volume scale.
@@ -60,7 +61,19 @@ void SoundHandler::start() {
         muzic = prefs.getInt("muzic");
     else
         prefs.setInt("muzic", 1);
+    musicVolume_ = music_->volume;
+    effectsVolume_ = event_Source->volume;
     if (muzic == 0) music_->volume = 0;
+}
+
+void SoundHandler::followOptions() {
+    auto& prefs = engine().require<engine::Settings>();
+    // The music follows the sound switch at once, also back on; the volumes are the options'.
+    const bool on = !prefs.hasKey("muzic") || prefs.getInt("muzic") != 0;
+    music_->volume = on ? musicVolume_ * float(options::read(prefs, options::kMusic)) / 100 : 0;
+    event_Source->volume = effectsVolume_ * float(options::read(prefs, options::kEffects)) / 100;
+    // Sound switched on in the menu starts its music there and then.
+    if (on && engine().activeScene() == "HomeScreen") checkedOnceAfterLoad();
 }
 
 void SoundHandler::SoundControl() {
@@ -77,6 +90,7 @@ void SoundHandler::checkedOnceAfterLoad() {
 }
 
 void SoundHandler::update() {
+    followOptions();
     if (is_sound2) {
         is_sound2 = false;
         SoundControl();

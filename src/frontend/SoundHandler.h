@@ -36,4 +36,9 @@ class SoundHandler : public engine::Behaviour, public state::SoundHandler {
   private:
     bool soundOn() const;
     engine::AudioSource* music_ = nullptr;
+    // The two sources' volumes as the scene gives them, before the sound switch and the
+    // options' volumes.
+    float musicVolume_ = 1, effectsVolume_ = 1;
+    // The sound switch and the options' volumes, applied to both sources.
+    void followOptions();
 };

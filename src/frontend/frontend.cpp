@@ -2,6 +2,7 @@
 
 #include "frontend/Daily_Bonus_Controller.h"
 #include "frontend/Main.h"
+#include "frontend/OptionsMenu.h"
 #include "frontend/ScrollText.h"
 #include "frontend/SoundHandler.h"
 #include "frontend/StoreScript.h"
@@ -21,6 +22,7 @@ void registerTypes() {
     r.add<Daily_Bonus_Controller>("Daily_Bonus_Controller");
     r.add<ScrollText>("ScrollText");
     r.add<StoreScript>("StoreScript");
+    r.add<OptionsMenu>("OptionsMenu");
 
     auto& s = engine::Statics::instance();
     s.add("vostrel_engine.AppID", &vostrel_engine::AppID);

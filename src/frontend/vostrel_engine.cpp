@@ -42,7 +42,8 @@ void vostrel_engine::configure(engine::Config& c) {
         {"download_games", &vostrel_engine::download_games},
         {"game_bg", &vostrel_engine::game_bg},
     };
-    c.ref("PrivacyPolicy_Prompt", PrivacyPolicy_Prompt, true);
+    c.field("boot", boot);
+    c.ref("PrivacyPolicy_Prompt", PrivacyPolicy_Prompt, boot);
     for (auto [key, texture] : kTextures)
         c.field(key, this->*texture);
     c.field("_size", _size);
@@ -53,6 +54,14 @@ void vostrel_engine::showPrompt(bool shown) {
 }
 
 void vostrel_engine::awake() {
+    // One controller lives for the whole process: the copy a later scene brings goes again.
+    for (auto& o : engine().objects())
+        if (auto* other = o->get<vostrel_engine>(); other && other != this && !other->spare_) {
+            spare_ = true;
+            setEnabled(false);
+            engine().destroy(&gameObject());
+            return;
+        }
     engine().dontDestroyOnLoad(&gameObject());
     prompt_ = PrivacyPolicy_Prompt;
     audio_ = gameObject().get<engine::AudioSource>();
@@ -68,6 +77,9 @@ void vostrel_engine::start() {
     auto* config = engine().service<engine::Configuration>();
     AppID = config ? config->get("app.id") : "";
     if (AppID.empty()) AppID = kAppIdFallback;
+    // A game started past the boot scene has been through none of it; the controller keeps its
+    // sound step and the exit prompt.
+    if (!boot) return;
     state::AdEngine::HideAds();  // no banner during boot
     hostStep("start", [this] {
         engine::HostBridge host(engine());
@@ -124,20 +136,31 @@ void vostrel_engine::onGUI(engine::Gui& gui) {
     if (is_show_prompt) prompt_cp(gui);
 }
 
-engine::Rect vostrel_engine::buttonRect(const engine::Gui& gui, float x, float y,
-                                        const std::string& face) const {
+vostrel_engine::Frame vostrel_engine::frameOf(const engine::Gui& gui) {
     const float sw = float(gui.screenWidth()), sh = float(gui.screenHeight());
-    engine::Vec2 n = gui.textureSize(face);
-    // Both sides follow the screen's width, so a face keeps its proportions.
-    return {x * sw / kReferenceWidth, y * sh / kReferenceHeight,
-            (_size * n.x / 100 + n.x) * sw / kReferenceWidth,
-            (_size * n.y / 100 + n.y) * sw / kReferenceWidth};
+    // The card painted on the backdrop leaves these shares of the screen around it; the
+    // reference frame goes into the card whole, its sides scaled alike, so that at no screen
+    // shape do the buttons leave the card or run into each other.
+    const engine::Rect card{sw * kCardSide, sh * kCardTop, sw * (1 - 2 * kCardSide),
+                            sh * (1 - kCardTop - kCardBottom)};
+    const float scale = std::min(card.width / kReferenceWidth, card.height / kReferenceHeight);
+    return {scale, card.x + (card.width - kReferenceWidth * scale) / 2,
+            card.y + (card.height - kReferenceHeight * scale) / 2};
 }
 
-bool vostrel_engine::promptButton(engine::Gui& gui, float x, float y, const std::string& face) {
+engine::Rect vostrel_engine::buttonRect(const engine::Gui& gui, float x, float y,
+                                        const std::string& face) const {
+    const Frame f = frameOf(gui);
+    engine::Vec2 n = gui.textureSize(face);
+    return {f.x + x * f.scale, f.y + y * f.scale, (_size * n.x / 100 + n.x) * f.scale,
+            (_size * n.y / 100 + n.y) * f.scale};
+}
+
+bool vostrel_engine::promptButton(engine::Gui& gui, float x, float y, const std::string& face,
+                                  bool cancel) {
     engine::Rect r = buttonRect(gui, x, y, face);
     gui.drawTexture(r, face);
-    return gui.button(r);
+    return gui.button(r, "", "", cancel);
 }
 
 void vostrel_engine::openStorePage(const char* setting) {
@@ -153,8 +176,8 @@ void vostrel_engine::prompt_cp(engine::Gui& gui) {
     gui.drawTexture({0, 0, sw, sh}, txt_bg);
     gui.color.a = 1;
     engine::Vec2 title = gui.textureSize(txt_exit_text);
-    gui.drawTexture({180 * sw / kReferenceWidth, 20 * sh / kReferenceHeight,
-                     sw * title.x / kReferenceWidth, sh * title.y / kReferenceHeight},
+    const Frame f = frameOf(gui);
+    gui.drawTexture({f.x + 180 * f.scale, f.y + 20 * f.scale, title.x * f.scale, title.y * f.scale},
                     txt_exit_text);
     if (promptButton(gui, 5, 255, txt_exit)) {
         is_show_prompt = false;
@@ -162,7 +185,8 @@ void vostrel_engine::prompt_cp(engine::Gui& gui) {
         engine::HostBridge(engine()).exit_Activity();
     }
     if (promptButton(gui, 300, 260, _txt_rateus)) openStorePage("url.appStorePage");
-    if (promptButton(gui, 640, 260, txt_back)) {
+    // The back key is the Back button's.
+    if (promptButton(gui, 640, 260, txt_back, true)) {
         is_show_prompt = false;
         is_active_menu = true;
     }

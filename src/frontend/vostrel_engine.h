@@ -20,9 +20,14 @@ struct Rect;
 class vostrel_engine : public engine::Behaviour {
   public:
     static constexpr float kReferenceWidth = 800, kReferenceHeight = 480;
+    // The card of the prompt's backdrop (prompt_game_bg) within the screen, as shares of it.
+    static constexpr float kCardSide = 0.045f, kCardTop = 0.07f, kCardBottom = 0.085f;
     static constexpr double kSplashSeconds = 0.5;
 
     bool is_login = false;
+    // False for the copy a menu scene carries for a game started there: no consent, no splash,
+    // no sign-in, and it goes again when the boot's controller is alive.
+    bool boot = true;
     engine::GameObject* PrivacyPolicy_Prompt = nullptr;  // the boot scene's consent panel
     // Textures of the exit prompt, by name (scene data).
     std::string txt_bg = "prompt_bg";
@@ -58,10 +63,16 @@ class vostrel_engine : public engine::Behaviour {
     static const engine::HandlerTable<vostrel_engine> handlers;
 
   private:
+    // Where the reference frame lies on this screen: its scale and its top-left corner.
+    struct Frame {
+        float scale, x, y;
+    };
+    static Frame frameOf(const engine::Gui& gui);
     // A prompt button's rect on this screen: its face's size, _size percent larger.
     engine::Rect buttonRect(const engine::Gui& gui, float x, float y,
                             const std::string& face) const;
-    bool promptButton(engine::Gui& gui, float x, float y, const std::string& face);
+    bool promptButton(engine::Gui& gui, float x, float y, const std::string& face,
+                      bool cancel = false);
     void openStorePage(const char* setting);
     void showPrompt(bool shown);
     void hostStep(std::string_view callback, const std::function<void()>& step);
@@ -69,5 +80,6 @@ class vostrel_engine : public engine::Behaviour {
     // The consent panel goes with the boot scene while this object stays: every later use goes
     // through a reference that turns null then.
     engine::ObjectRef prompt_;
+    bool spare_ = false;  // another controller was alive first
     engine::AudioSource* audio_ = nullptr;
 };

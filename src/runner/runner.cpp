@@ -5,6 +5,8 @@
 #include "platform/core/statics.h"
 #include "runner/Coin_1_Movement.h"
 #include "runner/CoinsRotate.h"
+#include "runner/PauseMenu.h"
+#include "runner/RunResults.h"
 #include "runner/RunnerCore.h"
 #include "runner/camSet.h"
 #include "runner/collectingCoins.h"
@@ -29,6 +31,8 @@ void registerTypes() {
     r.add<playerAnimation>("playerAnimation");
     r.add<playerAnimation2>("playerAnimation2");
     r.add<camSet>("camSet");
+    r.add<PauseMenu>("PauseMenu");
+    r.add<RunResults>("RunResults");
 
     engine::Statics::instance().addReadOnly(
         "moveCharacter.bullet",

@@ -7,7 +7,9 @@
 
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
+#include "platform/settings/settings.h"
 #include "runner/runnerHandlers.h"
+#include "state/options.h"
 #include "worlds/world_table.h"
 
 const engine::HandlerTable<rainingmode> rainingmode::handlers =
@@ -99,8 +101,13 @@ engine::Routine rainingmode::background() {
     co_await engine::wait(ran);
     pending_.erase(key);
     if (gamestate == PLAY) {
-        if (obj_back)
+        if (obj_back) {
+            // With reduce motion the squall comes without its sheet lightning.
+            if (auto* flash = obj_back->child("flash"))
+                flash->setActive(
+                    !options::read(engine().require<engine::Settings>(), options::kReduceMotion));
             if (auto* a = obj_back->get<engine::Animation>()) a->play("Anim_Rain_Background");
+        }
         pending_.clear();
         stopRoutine("background");
     }

@@ -155,7 +155,8 @@ TEST_F(Upload, BatchesKeepUnderTheServersLimits) {
 TEST_F(Upload, ARestartAfterSomeBatchesSendsOnlyTheRest) {
     int calls = 0;
     server.route("POST", "/events", [&](const support::Request&) {
-        return ++calls == 1 ? support::Reply{200, "100"} : support::Reply{503, "busy"};
+        return ++calls == 1 ? support::Reply{.status = 200, .body = "100"}
+                            : support::Reply{.status = 503, .body = "busy"};
     });
     start(server.base());
     for (int i = 0; i < 250; ++i)
@@ -174,8 +175,9 @@ TEST_F(Upload, ARestartAfterSomeBatchesSendsOnlyTheRest) {
 TEST_F(Upload, ABatchRefusedForOneLineLosesThatLineOnly) {
     int calls = 0;
     server.route("POST", "/events", [&](const support::Request&) {
-        return ++calls == 1 ? support::Reply{400, "line 2: \"params\" is not an object"}
-                            : support::Reply{200, "2"};
+        return ++calls == 1
+                   ? support::Reply{.status = 400, .body = "line 2: \"params\" is not an object"}
+                   : support::Reply{.status = 200, .body = "2"};
     });
     start(server.base());
     for (const char* n : {"a", "b", "c"})

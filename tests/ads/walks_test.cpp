@@ -257,3 +257,26 @@ INSTANTIATE_TEST_SUITE_P(Mediation, Walks, ::testing::ValuesIn(kWalks),
 
 }  // namespace
 }  // namespace adstest
+
+namespace adstest {
+namespace {
+
+TEST_F(AdsGame, OfflineTheNetworksHaveNoAdAndAskNoServer) {
+    launch("HomeScreen", {"device.internetReachability=none"});
+    run(R"w(
+ads source server
+ads config inter "3#1~1"
+frames 3
+expect ads.net3.initialized == true
+call AdEngine fullAd
+frames 3
+expect ads.engine.fullAdId == 1
+expect ads.host.interstitialShown == false
+expect ads.screen.fullscreen == null
+)w");
+    for (auto& post : calls("http", "POST"))
+        EXPECT_EQ(post[0].get<std::string>().find("adfill.aspx"), std::string::npos) << post;
+}
+
+}  // namespace
+}  // namespace adstest

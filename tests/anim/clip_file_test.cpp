@@ -52,6 +52,10 @@ void PrintTo(const Broken& c, std::ostream* os) {
     *os << c.label;
 }
 
+// A clip nested far deeper than any real one: refused by the reader, not by the stack.
+const std::string kDeep =
+    "{\"length\": 1, \"curves\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+
 class BrokenClip : public ClipFile, public ::testing::WithParamInterface<Broken> {};
 
 TEST_P(BrokenClip, GivesAClearErrorNamingTheFileAndTheField) {
@@ -74,6 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Broken{"missing file", nullptr, {"unknown animation clip"}},
         Broken{"not json", "{\"length\": ", {"not valid JSON"}},
+        Broken{"nested 100,000 deep", kDeep.c_str(), {"not valid JSON", "nested deeper than"}},
+        Broken{"a key twice",
+               R"({"length": 1, "length": 2, "curves": []})",
+               {"duplicate key \"length\""}},
         Broken{"unknown top field",
                R"({"length": 1, "lenght": 2, "curves": []})",
                {"'lenght'", "unknown field"}},

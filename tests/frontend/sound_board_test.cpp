@@ -107,15 +107,15 @@ TEST_F(SoundBoard, TheLeaderboardClickIsNeverHeldBack) {
     EXPECT_EQ(played(), (std::vector<std::string>{"ButtonClip"}));
 }
 
-TEST_F(SoundBoard, MenuMusicStartsOnEnteringTheMenuWithSoundOnAndIsNotRestarted) {
+TEST_F(SoundBoard, MenuMusicStartsWithSoundOnInTheMenuAndIsNotRestarted) {
     boot();
     vostrel_engine::_CheckSound = 0;
     eng->loadScene("HomeScreen");
     frames(2);
     EXPECT_NE(music().clipName(), "Bg");  // sound off: no music
     vostrel_engine::_CheckSound = 1;
-    frames(5);
-    EXPECT_NE(music().clipName(), "Bg");  // switching on in the menu does not start it either
+    frames(1);
+    EXPECT_EQ(music().clipName(), "Bg") << "switched on in the menu, the music starts at once";
     eng->loadScene("1stScene");
     frames(2);
     eng->loadScene("HomeScreen");

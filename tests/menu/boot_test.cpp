@@ -200,49 +200,62 @@ class PromptTest : public MenuGame {
     }
 };
 
-TEST_F(PromptTest, BackOnTheMainPanelRaisesThePromptAndBackThenDoesNothing) {
+TEST_F(PromptTest, BackOnTheMainPanelRaisesThePromptAndBackAgainIsItsBackButton) {
     openMenu();
     EXPECT_EQ(item("prompt_game_bg"), nullptr);
     back();
     EXPECT_TRUE(vostrel_engine::is_show_prompt);
     EXPECT_FALSE(shown("Sp_Menu"));
     ASSERT_NE(item("prompt_game_bg"), nullptr);
-    for (int i = 0; i < 3; ++i)
-        back();
-    EXPECT_TRUE(vostrel_engine::is_show_prompt);
-    EXPECT_FALSE(shown("Sp_Menu"));
+    back();
+    EXPECT_FALSE(vostrel_engine::is_show_prompt);
+    frames(1);
+    EXPECT_TRUE(shown("Sp_Menu"));
     EXPECT_FALSE(shown("Sp_LevelMenu"));
     EXPECT_EQ(eng().activeScene(), "HomeScreen");
 }
 
+// The reference frame of 800 x 480 goes whole into the backdrop's card, its two sides scaled
+// alike, so the buttons keep their places and proportions at every screen shape.
 TEST_F(PromptTest, TheLayoutFollowsTheReferenceFrame) {
     openMenu();
-    back();
-    const auto* bg = item("prompt_game_bg");
-    ASSERT_NE(bg, nullptr);
-    EXPECT_EQ(bg->rect, (engine::Rect{0, 0, kW, kH}));
-    const auto* layer = item("prompt_bg");
-    ASSERT_NE(layer, nullptr);
-    EXPECT_NEAR(layer->tint.a, 50.0f / 255, 1e-6);
-    const auto* title = item("prompt_exit_text");
-    ASSERT_NE(title, nullptr);
-    EXPECT_NEAR(title->tint.a, 1, 1e-6);
-    EXPECT_EQ(title->rect, (engine::Rect{288, 30, 819.2f, 144}));
-    // Exit: 256 x 96 at (5, 255), 15 % larger, both sides scaled by the width (1.6).
-    engine::Rect exit = buttonOver("prompt_exit");
-    EXPECT_FLOAT_EQ(exit.x, 8);
-    EXPECT_FLOAT_EQ(exit.y, 382.5f);
-    EXPECT_FLOAT_EQ(exit.width, 471.04f);
-    EXPECT_FLOAT_EQ(exit.height, 176.64f);
-    EXPECT_FLOAT_EQ(buttonOver("prompt_rateus").x, 480);
-    EXPECT_FLOAT_EQ(buttonOver("prompt_back").x, 1024);
-    EXPECT_FLOAT_EQ(buttonOver("prompt_back").y, 390);
-    EXPECT_FLOAT_EQ(buttonOver("prompt_download_games").y, 540);
-    for (auto& i : game->gui().items())
-        if (i.kind == engine::Gui::Item::Kind::Button) {
-            EXPECT_TRUE(i.texture.empty());
-            EXPECT_TRUE(i.caption.empty());
-        }
+    for (auto [w, h] : {std::pair{kW, kH}, {2560, 1080}, {640, 480}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        eng().screen().width = w;
+        eng().screen().height = h;
+        back();
+        const auto* bg = item("prompt_game_bg");
+        ASSERT_NE(bg, nullptr);
+        EXPECT_EQ(bg->rect, (engine::Rect{0, 0, float(w), float(h)}));
+        const auto* layer = item("prompt_bg");
+        ASSERT_NE(layer, nullptr);
+        EXPECT_NEAR(layer->tint.a, 50.0f / 255, 1e-6);
+        const auto* title = item("prompt_exit_text");
+        ASSERT_NE(title, nullptr);
+        EXPECT_NEAR(title->tint.a, 1, 1e-6);
+        // Exit: 256 x 96, 15 % larger, at (5, 255); one scale s for everything.
+        engine::Rect exit = buttonOver("prompt_exit");
+        const float s = exit.width / (1.15f * 256);
+        EXPECT_NEAR(exit.height, 1.15f * 96 * s, 1e-3);
+        EXPECT_NEAR(title->rect.width, 512 * s, 1e-3);
+        EXPECT_NEAR(title->rect.x - exit.x, (180 - 5) * s, 1e-3);
+        EXPECT_NEAR(exit.y - title->rect.y, (255 - 20) * s, 1e-3);
+        EXPECT_NEAR(buttonOver("prompt_rateus").x - exit.x, (300 - 5) * s, 1e-3);
+        EXPECT_NEAR(buttonOver("prompt_back").x - exit.x, (640 - 5) * s, 1e-3);
+        EXPECT_NEAR(buttonOver("prompt_back").y - exit.y, (260 - 255) * s, 1e-3);
+        EXPECT_NEAR(buttonOver("prompt_download_games").y - exit.y, (360 - 255) * s, 1e-3);
+        // The frame's corners lie inside the screen.
+        EXPECT_GE(exit.x - 5 * s, 0);
+        EXPECT_LE(exit.y - 255 * s + 480 * s, float(h));
+        EXPECT_LE(exit.x - 5 * s + 800 * s, float(w));
+        for (auto& i : game->gui().items())
+            if (i.kind == engine::Gui::Item::Kind::Button) {
+                EXPECT_TRUE(i.texture.empty());
+                EXPECT_TRUE(i.caption.empty());
+            }
+        back();  // the prompt's Back, for the next size
+        frames(1);
+    }
 }
 
 TEST_F(PromptTest, BackOnThePromptReturnsToTheMainPanel) {

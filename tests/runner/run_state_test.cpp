@@ -119,29 +119,42 @@ TEST_F(RunState, PauseButtonTogglesCounterStateTimeScaleSpriteAndFireButton) {
     EXPECT_FALSE(showing("btn_fire"));
 }
 
-// The back key is ignored while any page or prompt is up.
-class BackKeyWithPage : public RunnerTest, public ::testing::WithParamInterface<const char*> {};
+// The back key never opens the exit prompt while a page or prompt is up; on a page that has a
+// way back (the menu button of the pages that end a run, the prompts' cancel) it takes that way,
+// as the page's button would.
+struct BackCase {
+    const char* page;
+    const char* scene;  // where the game is after the key
+};
 
-TEST_P(BackKeyWithPage, DoesNothing) {
+class BackKeyWithPage : public RunnerTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(BackKeyWithPage, NeverOpensTheExitPrompt) {
     launch();
-    std::string page = GetParam();
+    std::string page = GetParam().page;
     if (page != "tapToRunPage") {
         startRunning();
         obj(page).setActive(true);
     }
+    frames(1);  // the page is up before the key
     int state = MC::gamestate;
     drive("key back");
     frames(1);
+    EXPECT_EQ(e().activeScene(), GetParam().scene);
+    if (e().activeScene() != "1stScene") return;
     EXPECT_FALSE(showing("exitPage")) << "the exit prompt must not open over " << page;
     EXPECT_EQ(MC::gamestate, state);
     EXPECT_EQ(e().timeScale(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, BackKeyWithPage,
-                         ::testing::Values("tapToRunPage", "replayPage", "nextLevelPage",
-                                           "Panel - SubmitBoard", "BuyHeartPrompt"),
+                         ::testing::Values(BackCase{"tapToRunPage", "1stScene"},
+                                           BackCase{"replayPage", "HomeScreen"},
+                                           BackCase{"nextLevelPage", "HomeScreen"},
+                                           BackCase{"Panel - SubmitBoard", "1stScene"},
+                                           BackCase{"BuyHeartPrompt", "1stScene"}),
                          [](const auto& info) {
-                             std::string n = info.param;
+                             std::string n = info.param.page;
                              std::erase_if(n, [](char c) {
                                  return !std::isalnum(static_cast<unsigned char>(c));
                              });

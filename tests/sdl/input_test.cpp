@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "platform/render/register.h"
 #include "platform/sdl/input_mapper.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/key_bindings.h"
+#include "platform/ui/ui_system.h"
 #include "support/engine_fixture.h"
 
 using engine::EditKey;
@@ -43,6 +48,21 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
     e.type = type;
     e.tfinger.fingerId = id;
     e.tfinger.x = x, e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event padButton(SDL_GameControllerButton b, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = Uint8(b);
+    return e;
+}
+
+SDL_Event padAxis(SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = Uint8(axis);
+    e.caxis.value = value;
     return e;
 }
 
@@ -222,6 +242,183 @@ TEST_F(InputMapping, GamepadButtonsJumpAndGoBack) {
     const auto& in = next();
     EXPECT_TRUE(in.buttonDown("Jump"));
     EXPECT_TRUE(in.backKeyDown());
+}
+
+// The virtual buttons of the pages and of the run, by key: what each one holds (besides Jump and
+// the back key, above).
+TEST_F(InputMapping, KeysHoldTheVirtualButtonsOfThePagesAndTheRun) {
+    struct Case {
+        SDL_Keycode key;
+        Uint16 mod;
+        std::vector<const char*> buttons;
+    };
+    const Case cases[] = {
+        {SDLK_UP, 0, {"Jump", "Up"}},
+        {SDLK_DOWN, 0, {"Down"}},
+        {SDLK_SPACE, 0, {"Jump", "Activate"}},
+        {SDLK_RETURN, 0, {"Submit", "Activate"}},
+        {SDLK_f, 0, {"Fire"}},
+        {SDLK_x, 0, {"Fire"}},
+        {SDLK_p, 0, {"Pause"}},
+        {SDLK_TAB, KMOD_LSHIFT, {"Tab", "TabBack"}},
+        {SDLK_PAGEDOWN, 0, {"PageDown"}},
+    };
+    const char* all[] = {"Jump",  "Up",  "Down",    "Activate", "Submit", "Fire",
+                         "Pause", "Tab", "TabBack", "PageDown", "Left",   "Right"};
+    for (const Case& c : cases) {
+        send(keyEvent(c.key, true, c.mod));
+        const auto& in = next();
+        for (const char* b : all) {
+            bool want = std::find_if(c.buttons.begin(), c.buttons.end(), [&](const char* w) {
+                            return std::string(w) == b;
+                        }) != c.buttons.end();
+            EXPECT_EQ(in.buttonDown(b), want) << SDL_GetKeyName(c.key) << ": " << b;
+        }
+        send(keyEvent(c.key, false, c.mod));
+        next();
+    }
+}
+
+class BoundKeys : public InputMapping {
+  protected:
+    void SetUp() override {
+        InputMapping::SetUp();
+        eng->provide<engine::Settings>(engine::Settings::openInMemory());
+        engine::attachUi(*eng);
+    }
+    engine::KeyBindings& bindings() { return eng->require<engine::KeyBindings>(); }
+    bool press(SDL_Keycode key, const char* button) {
+        send(keyEvent(key, true));
+        bool down = next().buttonDown(button);
+        send(keyEvent(key, false));
+        next();
+        return down;
+    }
+};
+
+TEST_F(BoundKeys, AMovedKeyDoesItsNewJobOnlyAndLeavesItsOldAction) {
+    bindings().set("Jump", "F");
+    EXPECT_TRUE(press(SDLK_f, "Jump"));
+    EXPECT_FALSE(press(SDLK_f, "Fire")) << "F went from Fire to Jump";
+    EXPECT_TRUE(press(SDLK_x, "Fire"));
+    EXPECT_FALSE(press(SDLK_SPACE, "Jump"));
+    EXPECT_TRUE(press(SDLK_SPACE, "Activate")) << "Space still presses the focused button";
+    bindings().reset();
+    EXPECT_TRUE(press(SDLK_SPACE, "Jump"));
+    EXPECT_TRUE(press(SDLK_f, "Fire"));
+}
+
+TEST_F(BoundKeys, EscapeGivesUpACaptureAndDoesNothingElse) {
+    bindings().startCapture("Jump");
+    send(keyEvent(SDLK_ESCAPE, true));
+    EXPECT_FALSE(next().backKeyDown());
+    EXPECT_EQ(bindings().capturing(), "");
+    EXPECT_EQ(bindings().describe("Jump"), "Space, Up, W");
+}
+
+TEST_F(BoundKeys, ACaptureTakesTheNextKeyAndNothingElseSeesIt) {
+    bindings().startCapture("Back");
+    send(keyEvent(SDLK_q, true));
+    const auto& in = next();
+    EXPECT_FALSE(in.backKeyDown());
+    EXPECT_EQ(bindings().capturing(), "");
+    EXPECT_EQ(bindings().keys("Back"), (std::vector<std::string>{"Q"}));
+    send(keyEvent(SDLK_q, false));
+    next();
+    send(keyEvent(SDLK_q, true));
+    EXPECT_TRUE(next().backKeyDown());
+    send(keyEvent(SDLK_ESCAPE, true));
+    EXPECT_FALSE(next().backKeyDown()) << "Escape is no longer Back";
+}
+
+TEST_F(BoundKeys, TheMouseOverTheWindowTakesTheFocusWithItAndLeavingEndsTheHover) {
+    // Two buttons on a 1280 x 720 UI, drawn at the window's double pixels: "right" lies under
+    // window point (480, 180).
+    engine::registerRenderComponents();
+    engine::registerUiComponents();
+    data.scene("ui", R"([{"name": "UI Root", "children": [
+      {"name": "Camera", "components": [{"type": "Camera", "role": "ui", "orthographicSize": 360}]},
+      {"name": "left", "position": [-320, 0, 0], "components": [
+         {"type": "UISprite", "size": [200, 100]}, {"type": "Button", "default": true}]},
+      {"name": "right", "position": [320, 0, 0], "components": [
+         {"type": "UISprite", "size": [200, 100]}, {"type": "Button"}]}]}])");
+    eng->screen().width = 1280;
+    eng->screen().height = 720;
+    eng->loadSceneNow("ui");
+    next();
+    auto& focus = eng->require<engine::UiSystem>().keyFocus();
+    ASSERT_EQ(focus.focused()->name(), "left");
+    SDL_Event over{};
+    over.type = SDL_MOUSEMOTION;
+    over.motion.x = 480, over.motion.y = 180;
+    send(over);
+    next();
+    EXPECT_EQ(focus.focused()->name(), "right");
+    send(windowEvent(SDL_WINDOWEVENT_LEAVE));
+    next();
+    EXPECT_EQ(focus.focused()->name(), "right") << "the focus stays where the mouse left it";
+}
+
+TEST_F(InputMapping, GamepadButtonsAndSticksHoldTheirVirtualButtons) {
+    struct Case {
+        SDL_Event down, up;
+        std::vector<const char*> buttons;
+        bool back;
+    };
+    using B = SDL_GameControllerButton;
+    auto pad = [](B b, std::vector<const char*> buttons, bool back = false) {
+        return Case{padButton(b, true), padButton(b, false), std::move(buttons), back};
+    };
+    const Case cases[] = {
+        pad(SDL_CONTROLLER_BUTTON_A, {"Jump", "Activate"}),
+        pad(SDL_CONTROLLER_BUTTON_B, {}, true),
+        pad(SDL_CONTROLLER_BUTTON_X, {"Fire"}),
+        pad(SDL_CONTROLLER_BUTTON_START, {"Submit", "Pause", "Activate"}),
+        pad(SDL_CONTROLLER_BUTTON_DPAD_UP, {"Up"}),
+        pad(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {"Tab", "TabBack"}),
+        pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {"Tab"}),
+        {padAxis(SDL_CONTROLLER_AXIS_LEFTX, -30000),
+         padAxis(SDL_CONTROLLER_AXIS_LEFTX, -2000),
+         {"Left"},
+         false},
+        {padAxis(SDL_CONTROLLER_AXIS_LEFTY, 30000),
+         padAxis(SDL_CONTROLLER_AXIS_LEFTY, 0),
+         {"Down"},
+         false},
+        {padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32000),
+         padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 100),
+         {"Fire"},
+         false},
+    };
+    const char* all[] = {"Jump", "Activate", "Fire", "Submit", "Pause",
+                         "Up",   "Down",     "Left", "Tab",    "TabBack"};
+    for (const Case& c : cases) {
+        send(c.down);
+        const auto& in = next();
+        for (const char* b : all) {
+            bool want = std::find_if(c.buttons.begin(), c.buttons.end(), [&](const char* w) {
+                            return std::string(w) == b;
+                        }) != c.buttons.end();
+            EXPECT_EQ(in.buttonDown(b), want) << b << " of case " << (&c - cases);
+        }
+        EXPECT_EQ(in.backKeyDown(), c.back) << "case " << (&c - cases);
+        send(c.up);
+        const auto& after = next();
+        for (const char* b : c.buttons)
+            EXPECT_TRUE(after.buttonUp(b)) << b << " let go, case " << (&c - cases);
+    }
+}
+
+TEST_F(InputMapping, EachWheelNotchIsOnePressOfItsWay) {
+    SDL_Event w{};
+    w.type = SDL_MOUSEWHEEL;
+    w.wheel.y = -1;
+    send(w);
+    EXPECT_TRUE(next().buttonDown("WheelDown"));
+    EXPECT_FALSE(next().button("WheelDown"));
+    w.wheel.y = 2;
+    send(w);
+    EXPECT_TRUE(next().buttonDown("WheelUp"));
 }
 
 }  // namespace

@@ -63,4 +63,33 @@ INSTANTIATE_TEST_SUITE_P(Labels, LabelOutline,
                                            OutlineCase{"OneLine", false, 620, 18}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// A text field's label shows what it wants while it is empty, faint, and the typed text after.
+TEST_F(FrontendTest, AnEmptyLabelShowsItsHintFaint) {
+    open(320, 180);
+    uiCamera(90);
+    auto* o = eng->createObject("Label");
+    auto& label = o->add<engine::Label>();
+    label.size = {300, 60};
+    label.fontSize = 30;
+    label.color = color(kWhite);
+    label.hint = "Type your name";
+    // How far the brightest pixel stands above the background.
+    auto brightest = [&] {
+        Image img = frame();
+        int most = 0;
+        for (auto& p : img.pixels)
+            most = std::max(most, int(p.r));
+        return most - int(img.at(0, 0).r);
+    };
+    label.hint.clear();
+    const int nothing = brightest();
+    label.hint = "Type your name";
+    const int empty = brightest();
+    label.text = "Zoe";
+    const int typed = brightest();
+    EXPECT_EQ(nothing, 0);
+    EXPECT_GT(empty, 30) << "the hint shows";
+    EXPECT_LT(empty, typed * 2 / 3) << "faint beside the typed text";
+}
+
 }  // namespace

@@ -62,6 +62,43 @@ TEST_P(OpsTest, ABadLineRefusesTheWholeBatchNamingTheLine) {
     EXPECT_EQ(metric("plimbo_events_stored_total"), before);
 }
 
+// The answer of a write comes after its commit: a write the database refuses is a 500, never
+// an "ok" for something that is not stored.
+TEST_P(OpsTest, AWriteTheDatabaseRefusesIsA500AndCountsNothing) {
+    struct Engine {
+        const char *refuse, *allow;
+    };
+    const Engine sqlite{
+        "CREATE TRIGGER refuse_scores BEFORE INSERT ON scores BEGIN SELECT RAISE(ABORT, 'no'); "
+        "END; CREATE TRIGGER refuse_events BEFORE INSERT ON events BEGIN "
+        "SELECT RAISE(ABORT, 'no'); END;",
+        "DROP TRIGGER refuse_scores; DROP TRIGGER refuse_events;"};
+    const Engine postgresql{
+        "ALTER TABLE scores ADD CONSTRAINT refuse_scores CHECK (score < 0) NOT VALID; "
+        "ALTER TABLE events ADD CONSTRAINT refuse_events CHECK (name = '') NOT VALID;",
+        "ALTER TABLE scores DROP CONSTRAINT refuse_scores; "
+        "ALTER TABLE events DROP CONSTRAINT refuse_events;"};
+    const Engine& engine = GetParam() == Backend::sqlite ? sqlite : postgresql;
+    long saved = metric("plimbo_records_saved_total");
+    long stored = metric("plimbo_events_stored_total");
+    server().storage().script(engine.refuse);
+    testing::internal::CaptureStderr();
+    auto score = submit({{"uid", "refused-uid-0042"}});
+    auto batch = events(kEvent + "\n" + kEvent);
+    std::string log = testing::internal::GetCapturedStderr();
+    server().storage().script(engine.allow);
+    // The failure is logged, but never with the row's values (PostgreSQL's DETAIL has them).
+    EXPECT_EQ(log.find("refused-uid-0042"), std::string::npos) << log;
+    ASSERT_TRUE(score);
+    EXPECT_EQ(score->status, 500);
+    EXPECT_EQ(score->body, "the server failed; try again later");
+    EXPECT_EQ(batch.status, 500);
+    EXPECT_EQ(metric("plimbo_records_saved_total"), saved);
+    EXPECT_EQ(metric("plimbo_events_stored_total"), stored);
+    EXPECT_EQ(board("refused-uid-0042")->body, "NA");
+    EXPECT_EQ(submit({{"uid", "allowed"}})->status, 200);
+}
+
 TEST_P(OpsTest, TheHttpLayerRefusesLargeBodiesUnknownPathsAndWrongMethods) {
     auto big = server().post("/events", std::string(8 * 1024 + 1, 'x'), "application/x-ndjson");
     ASSERT_TRUE(big);

@@ -207,18 +207,18 @@ TEST_F(StoreTest, TheBackKeyClosesTheTopPanelOnlyWhenNothingElseIsUp) {
         {"the packages close, the store stays",
          {"call \"UI Root\" BuyCoinsButtonClick"},
          {"Panel_StoreScreen"}},
-        {"the prompt blocks it",
-         {"press PlusButton_0", "press BuyButton_0"},
-         {"Panel_StoreScreen", "Panel_StorePromptScreen"}},
-        {"the message box blocks it",
-         {"press BuyButton_0"},
-         {"Panel_StoreScreen", "Panel_TransactionPromptScreen"}},
-        {"the failed panel blocks it",
-         {"call \"UI Root\" FailedScreenEnable"},
-         {"Panel_StoreScreen", "Panel_TransactionFailedScreen"}},
-        {"the failed panel over the packages blocks it",
-         {"call \"UI Root\" BuyCoinsButtonClick", "call \"UI Root\" FailedScreenEnable"},
-         {"Panel_StoreScreen", "Panel_CoinsPackageScreen", "Panel_TransactionFailedScreen"}},
+        // Over the store, the back key is the prompt's own No or OK: the store stays.
+        {"the prompt takes it",
+         {"press PlusButton_0", "press BuyButton_0", "frames 1"},
+         {"Panel_StoreScreen"}},
+        {"the message box takes it", {"press BuyButton_0", "frames 1"}, {"Panel_StoreScreen"}},
+        {"the failed panel takes it",
+         {"call \"UI Root\" FailedScreenEnable", "frames 1"},
+         {"Panel_StoreScreen"}},
+        {"the failed panel over the packages takes it",
+         {"call \"UI Root\" BuyCoinsButtonClick", "call \"UI Root\" FailedScreenEnable",
+          "frames 1"},
+         {"Panel_StoreScreen", "Panel_CoinsPackageScreen"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,13 +235,16 @@ TEST_F(StoreTest, TheBackKeyClosesTheTopPanelOnlyWhenNothingElseIsUp) {
     }
 }
 
-TEST_F(StoreTest, TheBackKeyWithoutTheStoreLeavesItsPanelsAlone) {
+TEST_F(StoreTest, TheBackKeyWithoutTheStoreLeavesItsPanelsToTheirOwnWayBack) {
     game();
     launch();
     drive("call \"UI Root\" FailedScreenEnable");
+    drive("call \"UI Root\" BuyCoinsButtonClick");
+    frames(1);
     drive("key back");
     frames(1);
-    EXPECT_TRUE(showing("Panel_TransactionFailedScreen"));
+    EXPECT_FALSE(showing("Panel_TransactionFailedScreen")) << "its OK took the key";
+    EXPECT_TRUE(showing("Panel_CoinsPackageScreen")) << "the store did not";
 }
 
 TEST_F(StoreTest, TheBalanceReloadsWhenTheRunnerRaisesTheFlag) {

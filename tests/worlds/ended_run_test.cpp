@@ -29,10 +29,12 @@ class EndedRun : public WorldTest {
 struct Revival {
     const char* name;
     std::vector<const char*> steps;
+    bool beforeTheReplayPage = false;  // only while the character falls, the page not up yet
 };
 
 const Revival kRevivals[] = {
-    {"BackThenStay", {"key back", "frames 1", "call character exitNo"}},
+    {"BackThenStay", {"key back", "frames 1", "call character exitNo"}, true},
+    {"Stay", {"call character exitNo"}},
     {"PauseThenUnpause", {"call character pauseGame", "call character pauseGame"}},
     {"AppAwayAndBack", {"suspend", "frames 1", "resume", "frames 1", "call character pauseGame"}},
     {"StrayTap", {"call character tapToRun"}},
@@ -44,6 +46,8 @@ TEST_P(Revive, NothingButAPaidContinueSetsADeadRunnerBackToPlay) {
     auto [w, revival] = GetParam();
     dieOnObstacle(w);
     frames(10);
+    // Where the replay page comes at once, the back key takes its menu button instead.
+    if (revival.beforeTheReplayPage && showing("replayPage")) GTEST_SKIP();
     for (const char* line : revival.steps)
         drive(line);
     const float x = character().transform().position().x;

@@ -20,6 +20,11 @@ std::shared_ptr<HttpRequest> ServerFills::post(
 }
 
 void ServerFills::request(const FillRequest& r, Answer answer) {
+    // A device without internet gets no ad, as a phone's SDK reports it.
+    if (engine_.device().internetReachability == Reachability::NotReachable) {
+        waiting_.push_back({r, nullptr, std::move(answer), "there is no internet connection"});
+        return;
+    }
     auto* config = engine_.service<Configuration>();
     std::string appId = config ? config->get("app.id") : "";
     auto http = post("adfill.aspx", {{"network", std::to_string(r.network)},
@@ -62,7 +67,8 @@ void ServerFills::poll() {
     for (auto& w : done) {
         FillAnswer a;
         if (!w.http) {
-            a.error = "no connection to the maker's server is set up";
+            a.error =
+                w.refused.empty() ? "no connection to the maker's server is set up" : w.refused;
         } else if (!w.http->ok()) {
             a.error = w.http->error();
             if (!w.http->text().empty() && w.http->text().size() < 200)

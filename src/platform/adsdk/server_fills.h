@@ -30,8 +30,9 @@ class ServerFills : public FillSource {
 
     struct Waiting {
         FillRequest request;
-        std::shared_ptr<HttpRequest> http;  // null: no HTTP client, fails in the next poll
+        std::shared_ptr<HttpRequest> http;  // null: not sent, fails in the next poll
         Answer answer;
+        std::string refused = {};  // why it was not sent
     };
     struct Report {
         std::string what;

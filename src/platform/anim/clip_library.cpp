@@ -1,11 +1,11 @@
 #include "platform/anim/clip_library.h"
 
 #include <algorithm>
-#include <fstream>
 #include <utility>
 
 #include "platform/core/config.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene_loader.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -47,7 +47,7 @@ class Reader {
     }
     void onlyKeys(const json& j, const std::string& field,
                   std::initializer_list<const char*> allowed) const {
-        if (!j.is_object()) fail(field, "expected an object, got " + j.dump());
+        if (!j.is_object()) fail(field, "expected an object, got " + jsonExcerpt(j));
         for (auto& item : j.items()) {
             const std::string& k = item.key();  // clang 14 cannot capture a structured binding
             if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }))
@@ -60,7 +60,8 @@ class Reader {
         if (!j.contains(key)) fail(f, "missing required field");
         T out{};
         if (!ConfigValue<T>::from(j[key], out))
-            fail(f, std::string("expected ") + ConfigValue<T>::name() + ", got " + j[key].dump());
+            fail(f, std::string("expected ") + ConfigValue<T>::name() + ", got " +
+                        jsonExcerpt(j[key]));
         return out;
     }
 
@@ -103,7 +104,7 @@ AnimationClip ClipLibrary::parse(const json& doc, std::string name, const std::s
     clip.name = std::move(name);
     if (doc.contains("about")) r.take<std::string>(doc, "about", "");
     clip.length = r.take<float>(doc, "length", "");
-    if (!(clip.length > 0)) r.fail("length", "must be above 0, got " + doc["length"].dump());
+    if (!(clip.length > 0)) r.fail("length", "must be above 0, got " + jsonExcerpt(doc["length"]));
     if (doc.contains("loop")) clip.loop = r.take<bool>(doc, "loop", "");
     if (!doc.contains("curves") || !doc["curves"].is_array() || doc["curves"].empty())
         r.fail("curves", "expected a non-empty array of curves");
@@ -156,14 +157,7 @@ std::shared_ptr<const AnimationClip> ClipLibrary::get(std::string_view name) {
         throw SceneError("unknown animation clip \"" + std::string(name) + "\" (no " +
                          pathOf(name).string() + ")");
     fs::path file = pathOf(name);
-    std::ifstream in(file);
-    if (!in) throw SceneError(file.string() + ": cannot be read");
-    json doc;
-    try {
-        doc = json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw SceneError(file.string() + ": not valid JSON: " + e.what());
-    }
+    json doc = readDataFile(file);
     auto clip = std::make_shared<const AnimationClip>(parse(doc, std::string(name), file.string()));
     cache_.emplace(std::string(name), clip);
     return clip;

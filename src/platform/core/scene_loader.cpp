@@ -172,21 +172,24 @@ std::vector<std::string> SceneLoader::prefabNames() const {
     return listJson(dir_ / "prefabs");
 }
 
-json SceneLoader::readJson(const fs::path& file) const {
+json readDataFile(const fs::path& file) {
     std::error_code ec;
     auto size = fs::file_size(file, ec);
     if (!ec && size > kMaxFileBytes)
-        throw SceneError(file.string() + ": " + std::to_string(size) + " bytes; a scene file has " +
+        throw SceneError(file.string() + ": " + std::to_string(size) + " bytes; a data file has " +
                          "at most " + std::to_string(kMaxFileBytes));
     std::ifstream in(file, std::ios::binary);
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!in && !in.eof()) throw SceneError(file.string() + ": cannot be read");
-    json doc;
     try {
-        doc = parseJson(text);
+        return parseJson(text);
     } catch (const JsonError& e) {
         throw SceneError(file.string() + ": not valid JSON: " + e.what());
     }
+}
+
+json SceneLoader::readJson(const fs::path& file) const {
+    json doc = readDataFile(file);
     rejectReservedKey(doc, file.string());
     return doc;
 }

@@ -18,6 +18,10 @@
 
 namespace engine {
 
+// A data file of the game (scene, prefab, animation clip) read whole and parsed with the safe
+// reader; too big a file, one that cannot be read or is not valid JSON is a SceneError naming it.
+nlohmann::json readDataFile(const std::filesystem::path& file);
+
 class Engine;
 
 class SceneLoader {

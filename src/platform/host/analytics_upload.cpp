@@ -238,6 +238,8 @@ void AnalyticsUpload::poll() {
         answered();
     }
     if (lines_.empty() || now() < nextTry_) return;
+    // Offline the queue waits; nothing is tried, so nothing fails.
+    if (engine_.device().internetReachability == Reachability::NotReachable) return;
     if (now() - firstQueuedAt_ < kGatherSeconds && lines_.size() < kMaxBatchLines) return;
     send();
 }

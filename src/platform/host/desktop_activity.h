@@ -53,10 +53,11 @@ class DesktopActivity : public HostObject {
     Clipboard& clipboard() { return *clipboard_; }
     // The front end puts the system clipboard here; until then the text stays in memory.
     void setClipboard(std::shared_ptr<Clipboard> clipboard);
+    // A line the host shows over the game for a few seconds (the desktop's own messages too).
+    void showNotice(std::string text);
 
   private:
     double noticeLeft() const;
-    void showNotice(std::string text);
 
     Engine& engine_;
     LocalGameService games_;

@@ -29,8 +29,8 @@ class Overlay;
 struct AdLayout {
     // Sizes in UI units (a screen is 720 high); pixels are units * height / 720.
     static constexpr float kBannerWidth = 728, kBannerHeight = 90;
-    static constexpr float kMargin = 8;      // from the screen's sides
-    static constexpr float kCrowded = 0.6f;  // an edge that leaves less of the banner than this
+    static constexpr float kMargin = 8;       // from the screen's sides
+    static constexpr float kCrowded = 0.35f;  // an edge that leaves less of the banner than this
 
     // The banner strip, centred at the bottom or the top: as large as 728 x 90 units allow,
     // and smaller where it would meet one of the buttons in keepClear (none fits: width 0).

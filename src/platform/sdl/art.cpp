@@ -98,6 +98,7 @@ std::vector<ArtEntry> buildTable() {
         {"icon_home", kIconHome},               {"icon_replay", kIconReplay},
         {"icon_next", kIconNext},               {"icon_store", kIconStore},
         {"plus", kIconPlus},                    {"minus", kIconMinus},
+        {"icon_options", kIconOptions},
     };
     for (auto& r : icons) ui(r.name, 96, 96, paintRoundIcon, {.index = r.icon});
     ui("panel_bg",     256, 256, paintPanel);
@@ -114,6 +115,8 @@ std::vector<ArtEntry> buildTable() {
     ui("scroll_thumb", 32,  96,  paintBar, {.index = 3});
     ui("lock",         64,  64,  paintLock);
     ui("glow",         128, 128, paintGlow);
+    ui("focus_ring",       256, 96,  paintFocusRing, {.index = 0});
+    ui("focus_ring_round", 128, 128, paintFocusRing, {.index = 1});
     ui("level-effect_off_1", 96, 96, paintLevelLocked);
     ui("icon_video",   96,  96,  paintVideoIcon);
     ui("reward_rays",  256, 256, paintRewardRays);

@@ -84,6 +84,14 @@ void stampText(Canvas& c, std::string_view utf8, float px, float cx, float cy, C
     }
 }
 
+float textWidth(std::string_view utf8, float px, bool bold) {
+    std::lock_guard g(gLock);
+    TTF_Font* f = font(std::max(4, int(px)), bold);
+    int w = 0, h = 0;
+    if (f) TTF_SizeUTF8(f, std::string(utf8).c_str(), &w, &h);
+    return float(w);
+}
+
 void closeArtFonts() {
     std::lock_guard g(gLock);
     for (auto& [k, f] : gFonts)

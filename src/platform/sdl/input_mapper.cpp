@@ -1,32 +1,77 @@
 #include "platform/sdl/input_mapper.h"
 
+#include <cstdlib>
+#include <vector>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/key_bindings.h"
+#include "platform/ui/ui_system.h"
 
 namespace engine::sdl {
 
 namespace {
-// Sources of "Jump": keys by their key code, the gamepad by a number no key has.
-constexpr int kPadJump = -1;
+// Sources of a held virtual button: keys by their key code, pad buttons and axes by numbers no
+// key has.
+constexpr int kPadSource = -100;
+constexpr int kAxisSource = -200;
+constexpr Sint16 kAxisOn = 16384, kAxisOff = 8192;  // a stick or trigger pressed, let go
 
-// Keys and gamepad buttons that are virtual buttons of their own, for pages that move between
-// their controls (the leaderboard's tabs and selectors, its OK) and the menu's Scores shortcut.
+// Keys that are virtual buttons of their own, whatever the bindings say: moving through pages
+// (the focus, the leaderboard's tabs and selectors), pressing, the menu's Scores shortcut.
 struct KeyButton {
     SDL_Keycode key;
-    const char* button;
+    const char* buttons[2];
 };
 constexpr KeyButton kKeyButtons[] = {
-    {SDLK_LEFT, "Left"},     {SDLK_RIGHT, "Right"},     {SDLK_TAB, "Tab"},
-    {SDLK_RETURN, "Submit"}, {SDLK_KP_ENTER, "Submit"}, {SDLK_l, "Leaderboard"},
+    {SDLK_LEFT, {"Left"}},
+    {SDLK_RIGHT, {"Right"}},
+    {SDLK_UP, {"Up"}},
+    {SDLK_DOWN, {"Down"}},
+    {SDLK_TAB, {"Tab"}},
+    {SDLK_RETURN, {"Submit", "Activate"}},
+    {SDLK_KP_ENTER, {"Submit", "Activate"}},
+    {SDLK_SPACE, {"Activate"}},
+    {SDLK_PAGEUP, {"PageUp"}},
+    {SDLK_PAGEDOWN, {"PageDown"}},
+    {SDLK_l, {"Leaderboard"}},
 };
+
+// The actions a player may move to other keys, by the virtual button each one holds; Back is
+// the back key instead.
+constexpr const char* kBackAction = "Back";
+
 struct PadButton {
     SDL_GameControllerButton pad;
-    const char* button;
+    const char* buttons[3];
+    bool back;
 };
 constexpr PadButton kPadButtons[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Left"},   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right"},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "Tab"}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Tab"},
-    {SDL_CONTROLLER_BUTTON_START, "Submit"},     {SDL_CONTROLLER_BUTTON_Y, "Leaderboard"},
+    {SDL_CONTROLLER_BUTTON_A, {"Jump", "Activate"}, false},
+    {SDL_CONTROLLER_BUTTON_B, {}, true},
+    {SDL_CONTROLLER_BUTTON_BACK, {}, true},
+    {SDL_CONTROLLER_BUTTON_X, {"Fire"}, false},
+    {SDL_CONTROLLER_BUTTON_Y, {"Leaderboard"}, false},
+    {SDL_CONTROLLER_BUTTON_START, {"Submit", "Pause", "Activate"}, false},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, {"Up"}, false},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {"Down"}, false},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {"Left"}, false},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {"Right"}, false},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {"Tab", "TabBack"}, false},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {"Tab"}, false},
+};
+
+// An axis past kAxisOn one way holds a virtual button (negative values are left and up).
+struct PadAxis {
+    SDL_GameControllerAxis axis;
+    const char* negative;
+    const char* positive;
+};
+constexpr PadAxis kPadAxes[] = {
+    {SDL_CONTROLLER_AXIS_LEFTX, "Left", "Right"},
+    {SDL_CONTROLLER_AXIS_LEFTY, "Up", "Down"},
+    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, nullptr, "Fire"},
 };
 
 Vec2 mousePixel(int x, int y, const InputMapper::Geometry& g) {
@@ -56,15 +101,15 @@ void InputMapper::setTextFieldFocus(bool focused) {
     }
 }
 
-void InputMapper::jump(Engine& e, int source, bool down) {
-    // Several keys may hold the button; it goes up when the last one is let go.
-    bool before = !jumpSources_.empty();
+void InputMapper::hold(Engine& e, const std::string& button, int source, bool down) {
+    auto& sources = held_[button];
+    bool before = !sources.empty();
     if (down)
-        jumpSources_.insert(source);
+        sources.insert(source);
     else
-        jumpSources_.erase(source);
-    bool after = !jumpSources_.empty();
-    if (before != after) e.input().queueButton("Jump", after);
+        sources.erase(source);
+    bool after = !sources.empty();
+    if (before != after) e.input().queueButton(button, after);
 }
 
 int InputMapper::fingerId(SDL_FingerID f, bool begin) {
@@ -119,24 +164,77 @@ InputMapper::Action InputMapper::key(const SDL_KeyboardEvent& k, Engine& e) {
         if (sym == SDLK_ESCAPE && !k.repeat) e.input().queueBackKey();
         return Action::None;
     }
-    switch (sym) {
-        case SDLK_SPACE:
-        case SDLK_UP:
-        case SDLK_w:
-            if (!k.repeat) jump(e, int(sym), down);
-            break;
-        case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
-        case SDLK_AC_BACK:
-            if (down && !k.repeat) e.input().queueBackKey();
-            break;
-        default:
-            if (k.repeat) break;
-            for (const KeyButton& b : kKeyButtons)
-                if (b.key == sym) e.input().queueButton(b.button, down);
-            break;
+    if (k.repeat) return Action::None;
+    // A key taken by the options page's capture does nothing else, down or up.
+    if (!down && swallowed_.erase(sym)) return Action::None;
+    auto* bindings = e.service<KeyBindings>();
+    if (down && bindings && !bindings->capturing().empty()) {
+        // Escape gives up the capture (Reset keys brings it back to Back).
+        if (sym == SDLK_ESCAPE)
+            bindings->cancelCapture();
+        else
+            bindings->captured(SDL_GetKeyName(sym));
+        swallowed_.insert(sym);
+        return Action::None;
     }
+    const std::string name = SDL_GetKeyName(sym);
+    const auto actions = bindings ? bindings->actionsOf(name) : KeyBindings(e).actionsOf(name);
+    for (const std::string& action : actions) {
+        if (action == kBackAction) {
+            if (down) e.input().queueBackKey();
+        } else {
+            hold(e, action, int(sym), down);
+        }
+    }
+    if (sym == SDLK_AC_BACK && down) e.input().queueBackKey();
+    for (const KeyButton& b : kKeyButtons)
+        if (b.key == sym)
+            for (const char* button : b.buttons)
+                if (button) hold(e, button, int(sym), down);
+    if (sym == SDLK_TAB && (!down || (k.keysym.mod & KMOD_SHIFT)))
+        hold(e, "TabBack", int(sym), down);
     return Action::None;
+}
+
+void InputMapper::padButton(const SDL_ControllerButtonEvent& b, Engine& e) {
+    const bool down = b.type == SDL_CONTROLLERBUTTONDOWN;
+    for (const PadButton& row : kPadButtons) {
+        if (row.pad != b.button) continue;
+        if (row.back && down) e.input().queueBackKey();
+        // A field being typed into takes only the way back.
+        if (textFocus_ && down) continue;
+        for (const char* button : row.buttons)
+            if (button) hold(e, button, kPadSource - int(b.button), down);
+    }
+}
+
+void InputMapper::padAxis(const SDL_ControllerAxisEvent& a, Engine& e) {
+    for (const PadAxis& row : kPadAxes) {
+        if (row.axis != a.axis) continue;
+        const int source = kAxisSource - 2 * int(a.axis);
+        auto set = [&](const char* button, int src, bool pressedThatWay, bool released) {
+            if (!button) return;
+            if (pressedThatWay && !textFocus_)
+                hold(e, button, src, true);
+            else if (released)
+                hold(e, button, src, false);
+        };
+        const bool released = std::abs(int(a.value)) < kAxisOff;
+        set(row.negative, source, a.value <= -kAxisOn, released || a.value > 0);
+        set(row.positive, source - 1, a.value >= kAxisOn, released || a.value < 0);
+    }
+}
+
+void InputMapper::pointer(Engine& e, int x, int y, const Geometry& g) {
+    if (auto* ui = e.service<UiSystem>()) ui->keyFocus().setPointer(mousePixel(x, y, g));
+}
+
+void InputMapper::wheel(Engine& e, int y) {
+    if (y == 0) return;
+    // One notch a frame: down and up again, the up seen in the next frame.
+    const char* button = y > 0 ? "WheelUp" : "WheelDown";
+    e.input().queueButton(button, true);
+    e.input().queueButton(button, false);
 }
 
 void InputMapper::window(const SDL_WindowEvent& w, Engine& e) {
@@ -155,6 +253,9 @@ void InputMapper::window(const SDL_WindowEvent& w, Engine& e) {
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
             pause(e, false);
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            if (auto* ui = e.service<UiSystem>()) ui->keyFocus().setPointer(std::nullopt);
             break;
         case SDL_WINDOWEVENT_CLOSE:
             e.quit();
@@ -195,8 +296,14 @@ InputMapper::Action InputMapper::handle(const SDL_Event& ev, Engine& e, const Ge
             }
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_ && ev.motion.which != SDL_TOUCH_MOUSEID)
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (mouseDown_)
                 in.queueTouch(0, TouchPhase::Moved, mousePixel(ev.motion.x, ev.motion.y, g));
+            pointer(e, ev.motion.x, ev.motion.y, g);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+            wheel(e, ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y);
             break;
         case SDL_MOUSEBUTTONUP:
             if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID &&
@@ -239,19 +346,22 @@ InputMapper::Action InputMapper::handle(const SDL_Event& ev, Engine& e, const Ge
             if (auto it = pads_.find(ev.cdevice.which); it != pads_.end()) {
                 SDL_GameControllerClose(it->second);
                 pads_.erase(it);
-                jump(e, kPadJump, false);
+                // What the pads held goes up with them.
+                std::vector<std::pair<std::string, int>> padHeld;
+                for (auto& [button, sources] : held_)
+                    for (int src : sources)
+                        if (src < 0) padHeld.emplace_back(button, src);
+                for (auto& [button, src] : padHeld)
+                    hold(e, button, src, false);
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
-            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_A && !textFocus_)
-                jump(e, kPadJump, down);
-            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK && down) in.queueBackKey();
-            for (const PadButton& b : kPadButtons)
-                if (b.pad == ev.cbutton.button && !textFocus_) in.queueButton(b.button, down);
+        case SDL_CONTROLLERBUTTONUP:
+            padButton(ev.cbutton, e);
             break;
-        }
+        case SDL_CONTROLLERAXISMOTION:
+            padAxis(ev.caxis, e);
+            break;
         default:
             break;
     }

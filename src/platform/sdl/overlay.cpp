@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/sdl/text_layout.h"
+
 namespace engine::sdl {
 
 void Overlay::drawTexture(Rect px, std::string_view name, Color tint) {
@@ -12,17 +14,10 @@ void Overlay::drawText(Rect px, const std::string& utf8, float pixelSize, Color 
                        TextAlign align, bool wrap, Color outline) {
     int size = int(std::lround(pixelSize));
     if (utf8.empty() || size <= 0) return;
-    if (!wrap && px.width > 0) {
-        float w = text_.measure(utf8, size).x;
-        if (w > px.width) size = std::max(6, int(float(size) * px.width / w));
-    }
+    if (!wrap) size = fittedTextSize(size, px.width, text_.measure(utf8, size).x);
     const int wrapWidth = wrap ? std::max(1, int(px.width)) : 0;
     auto place = [&](const Region& r) {
-        float w = float(r.width), h = float(r.height);
-        float x = align == TextAlign::Left    ? px.x
-                  : align == TextAlign::Right ? px.x + px.width - w
-                                              : px.x + (px.width - w) / 2;
-        return Rect{std::round(x), std::round(px.y + (px.height - h) / 2), w, h};
+        return placeText(px, {float(r.width), float(r.height)}, align);
     };
     const Region& r = text_.get(utf8, size, wrapWidth, align, false);
     if (outline.a > 0 && wrap) {

@@ -173,7 +173,9 @@ void paintNet(Canvas& c, const ArtArgs&) {
 
 void paintCat(Canvas& c, const ArtArgs&) {
     const float k = c.w() / 112;
-    Color fur = rgb(70, 70, 90);
+    // A ginger cat: it stands out from the night world's dark hills and trees.
+    Color fur = rgb(238, 150, 62);
+    c.glow(58 * k, 62 * k, 56 * k, rgb(255, 240, 200, 0.35f));
     c.outlinedPolygon({{96 * k, 80 * k}, {110 * k, 30 * k}, {104 * k, 80 * k}}, fur, kInk,
                       3 * k);  // tail
     c.outlinedEllipse(60 * k, 84 * k, 36 * k, 24 * k, fur, kInk, 3 * k);

@@ -43,7 +43,10 @@ void paintPromptButton(Canvas& c, const ArtArgs& a) {
     c.outlinedRoundRect(5, 4, w - 10, h - 14, h / 2 - 7, face, kInk, 3);
     c.roundRect(14, 8, w - 28, h * 0.28f, h * 0.14f, withAlpha(kWhite, 0.35f));
     auto caption = promptCaption(a.index);
-    float px = caption.size() > 10 ? h * 0.26f : h * 0.34f;
+    // The words fit between the rounded ends, with the outline.
+    const float room = w - h * 0.7f;
+    float px = h * 0.34f;
+    if (float tw = textWidth(caption, px); tw > room) px = std::floor(px * room / tw);
     stampText(c, caption, px, w / 2, h / 2 - 4, kWhite, true, kInk);
 }
 

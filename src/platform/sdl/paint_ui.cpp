@@ -92,6 +92,21 @@ void drawIcon(Canvas& c, Icon icon) {
             c.roundRect(cx - s, cy - s * 0.4f, s * 2, s * 1.4f, 4, kWhite);
             c.arc(cx, cy - s * 0.4f, s * 0.55f, s * 0.2f, kPi, 2 * kPi, kWhite);
             break;
+        case kIconOptions: {
+            // A cog: eight teeth round a wheel with a hole.
+            for (int i = 0; i < 8; ++i) {
+                float a = float(i) * kPi / 4;
+                float ca = std::cos(a), sa = std::sin(a), w = s * 0.28f, r0 = s * 0.7f,
+                      r1 = s * 1.1f;
+                c.polygon({{cx + ca * r0 - sa * w, cy + sa * r0 + ca * w},
+                           {cx + ca * r1 - sa * w * 0.8f, cy + sa * r1 + ca * w * 0.8f},
+                           {cx + ca * r1 + sa * w * 0.8f, cy + sa * r1 - ca * w * 0.8f},
+                           {cx + ca * r0 + sa * w, cy + sa * r0 - ca * w}},
+                          kWhite);
+            }
+            c.ring(cx, cy, s * 0.55f, s * 0.4f, kWhite);
+            break;
+        }
         case kIconPlus:
             c.rect(cx - s * 0.2f, cy - s, s * 0.4f, s * 2, kWhite);
             [[fallthrough]];
@@ -182,6 +197,28 @@ void paintLock(Canvas& c, const ArtArgs&) {
     c.outlinedRoundRect(w * 0.2f, w * 0.4f, w * 0.6f, w * 0.48f, 6, rgb(250, 190, 50), kInk, 3);
     c.circle(w / 2, w * 0.6f, w * 0.07f, kInk);
     c.rect(w / 2 - 2, w * 0.6f, 4, w * 0.14f, kInk);
+}
+
+void paintFocusRing(Canvas& c, const ArtArgs& a) {
+    // A bright band between two dark edges, seen on light panels and dark skies alike; index 1
+    // is round (round and square buttons), 0 a pill around wide ones.
+    const float w = c.w(), h = c.h(), band = std::min(w, h) * (a.index ? 0.07f : 0.1f);
+    const float r = a.index ? w / 2 : h / 2;
+    auto dist = [=](float x, float y) {
+        float qx = std::fabs(x - w / 2) - (w / 2 - r), qy = std::fabs(y - h / 2) - (h / 2 - r);
+        float out = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                    std::min(std::max(qx, qy), 0.0f) - r;
+        return out;  // negative inside the outer edge
+    };
+    auto bandOf = [&](float inset, float width, Color col) {
+        c.shape(
+            0, 0, w, h,
+            [=](float x, float y) { return std::fabs(dist(x, y) + inset + width / 2) - width / 2; },
+            col);
+    };
+    bandOf(1, band + 4, kInk);
+    bandOf(3, band, rgb(255, 214, 40));
+    bandOf(3, band * 0.35f, rgb(255, 250, 210));
 }
 
 void paintGlow(Canvas& c, const ArtArgs&) {

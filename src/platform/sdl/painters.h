@@ -28,6 +28,8 @@ constexpr Color kGoldDark = rgb(214, 140, 20);
 // Text on a picture, centred on (cx, cy); px is the glyph height in pixels.
 void stampText(Canvas& c, std::string_view utf8, float px, float cx, float cy, Color color,
                bool bold = true, Color outline = {0, 0, 0, 0});
+// The width in pixels a text would take at that size.
+float textWidth(std::string_view utf8, float px, bool bold = true);
 void closeArtFonts();
 
 // Drawing the same shape at x - width and x + width too, for pictures that tile sideways.
@@ -113,6 +115,7 @@ void paintBar(Canvas&,
               const ArtArgs&);  // index: 0 progress bg, 1 progress fg, 2 scroll bg, 3 thumb
 void paintLock(Canvas&, const ArtArgs&);
 void paintGlow(Canvas&, const ArtArgs&);
+void paintFocusRing(Canvas&, const ArtArgs&);  // index 0 a pill, 1 round
 void paintLevelButton(Canvas&, const ArtArgs&);
 void paintLevelLocked(Canvas&, const ArtArgs&);
 void paintLevelEffect(Canvas&, const ArtArgs&);
@@ -139,7 +142,8 @@ enum Icon {
     kIconNext,
     kIconStore,
     kIconPlus,
-    kIconMinus
+    kIconMinus,
+    kIconOptions
 };
 
 // leaderboard screen

@@ -255,8 +255,14 @@ void Renderer::drawWidgets(Engine& e, const Camera& cam) {
         } else if (auto* label = dynamic_cast<const Label*>(c)) {
             Rect px = widgetPixels(cam, s, label->worldRect());
             float size = label->fontSize * std::fabs(label->transform().lossyScale().y) * ppu;
-            overlay_.drawText(px, label->text, size, label->color, alignOf(label->align),
-                              label->wrap, label->outline);
+            // An empty field shows its hint faint, after the caret when it is typed into.
+            const bool hinting = label->text.empty() && !label->hint.empty();
+            Color color = label->color;
+            if (hinting) color.a *= 0.45f;
+            const std::string& words = hinting ? label->hint : label->text;
+            const std::string shown = !label->caret ? words : hinting ? "|" + words : words + "|";
+            overlay_.drawText(px, shown, size, color, alignOf(label->align), label->wrap,
+                              label->outline);
         } else {
             continue;
         }

@@ -70,10 +70,19 @@ const Region& TextCache::get(const std::string& text, int px, int wrap, TextAlig
     return e.region;
 }
 
-Vec2 TextCache::measure(const std::string& text, int px) {
+Vec2 TextCache::measure(const std::string& text, int px, int wrap) {
     TTF_Font* f = font(px);
     int w = 0, h = 0;
-    if (f && !text.empty()) TTF_SizeUTF8(f, text.c_str(), &w, &h);
+    if (!f || text.empty()) return {};
+    if (wrap <= 0) {
+        TTF_SizeUTF8(f, text.c_str(), &w, &h);
+        return {float(w), float(h)};
+    }
+    // The wrapped size is the size of the picture the font makes.
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255}, Uint32(wrap));
+    if (s) w = s->w, h = s->h;
+    SDL_FreeSurface(s);
     return {float(w), float(h)};
 }
 

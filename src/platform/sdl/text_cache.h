@@ -30,8 +30,9 @@ class TextCache {
     // region (no texture) when the text is empty or no font could be opened.
     const Region& get(const std::string& utf8, int pixelSize, int wrapWidth = 0,
                       TextAlign align = TextAlign::Left, bool outline = false);
-    // Size in pixels without making a texture.
-    Vec2 measure(const std::string& utf8, int pixelSize);
+    // Size in pixels without making a texture; wrapped to a width when wrapWidth is above 0.
+    // Measuring needs no renderer.
+    Vec2 measure(const std::string& utf8, int pixelSize, int wrapWidth = 0);
     // Drops the texts not used for kKeepFrames frames.
     void endFrame();
     size_t size() const { return entries_.size(); }

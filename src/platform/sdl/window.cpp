@@ -142,6 +142,11 @@ void Window::resize(int width, int height) {
     SDL_SetWindowSize(window_, width, height);
 }
 
+void Window::setVsync(bool on) {
+    if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0)
+        log::warn("window: vsync ", on ? "on" : "off", " failed: ", SDL_GetError());
+}
+
 void Window::present() {
     SDL_RenderPresent(renderer_);
 }

@@ -47,6 +47,8 @@ class Window {
     int windowWidth() const;
     int windowHeight() const;
     void resize(int width, int height);
+    // Waiting for the display's refresh, changed while the game runs.
+    void setVsync(bool on);
 
     void present();
     // Remembers the size now (the destructor does too).

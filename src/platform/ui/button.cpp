@@ -6,11 +6,27 @@
 
 namespace engine {
 
+namespace {
+constexpr float kPressedShade = 0.72f;
+}
+
 void Button::configure(Config& c) {
     c.bindings("onClick", onClick);
     c.field("isEnabled", isEnabled);
     c.field("size", size);
     c.field("depth", depth);
+    c.field("focusable", focusable);
+    c.field("default", isDefault);
+    c.field("cancel", cancel);
+    c.field("ring", ring);
+    if (const nlohmann::json* k = c.raw("keys")) {
+        if (!k->is_array()) c.fail("keys", "expected a list of virtual button names");
+        for (auto& name : *k) {
+            if (!name.is_string() || name.get<std::string>().empty())
+                c.fail("keys", "expected a list of virtual button names, got " + jsonExcerpt(name));
+            keys.push_back(name.get<std::string>());
+        }
+    }
 }
 
 void Button::click() {
@@ -30,6 +46,20 @@ int Button::hitDepth() const {
     int d = depth;
     if (auto* w = gameObject().get<Widget>()) d = std::max(d, w->depth);
     return d;
+}
+
+void Button::setPressedLook(bool pressed) {
+    if (pressed == pressedLook_) return;
+    auto* picture = gameObject().get<UISprite>();
+    if (!picture) return;
+    pressedLook_ = pressed;
+    if (pressed) {
+        restColor_ = picture->color;
+        picture->color = {restColor_.r * kPressedShade, restColor_.g * kPressedShade,
+                          restColor_.b * kPressedShade, restColor_.a};
+    } else {
+        picture->color = restColor_;
+    }
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@ void ScrollBar::configure(Config& c) {
     c.field("size", size);
     c.field("depth", depth);
     c.bindings("onChange", onChange);
+    c.ref("dragArea", dragArea);
     value = std::clamp(value, 0.0f, 1.0f);
     barSize = std::clamp(barSize, 0.01f, 1.0f);
 }
@@ -38,6 +39,35 @@ void ScrollBar::drag(Vec2 d) {
     // Dragging down a vertical bar moves on through the content.
     float along = vertical ? -d.y : d.x;
     setValue(value + along / track);
+}
+
+Rect ScrollBar::dragRect() const {
+    if (auto* w = dragArea ? dragArea->get<Widget>() : nullptr) return w->worldRect();
+    return {};
+}
+
+float ScrollBar::pageValue() const {
+    // The thumb's share is the view's share of the content.
+    if (barSize >= 1) return 1;
+    return barSize / (1 - barSize);
+}
+
+void ScrollBar::dragContent(Vec2 d) {
+    Rect area = dragRect();
+    float view = vertical ? area.height : area.width;
+    if (view <= 0 || barSize >= 1) return;
+    // Content pushed up (a vertical text) or left shows what follows.
+    float along = vertical ? d.y : -d.x;
+    setValue(value + along / view * pageValue());
+}
+
+void ScrollBar::scrollSteps(float steps) {
+    // A step is a quarter of what shows, about two lines of the policy text.
+    setValue(value + steps * pageValue() / 4);
+}
+
+void ScrollBar::scrollPages(float pages) {
+    setValue(value + pages * pageValue() * 0.9f);
 }
 
 void Anchor::configure(Config& c) {

@@ -1,5 +1,6 @@
 #pragma once
-// A scroll bar with a value from 0 to 1, dragged along its long side.
+// A scroll bar with a value from 0 to 1, dragged along its long side, or by the content it
+// scrolls (its dragArea, the text), or stepped by the wheel and the keys (focus.h).
 
 #include <vector>
 
@@ -16,12 +17,23 @@ class ScrollBar : public Component {
     Vec2 size{24, 300};
     int depth = 0;
     std::vector<Binding> onChange;
+    GameObject* dragArea = nullptr;  // dragging its widget rect drags the content
 
     void configure(Config& c) override;
     void setValue(float v);
     Rect worldRect() const;
+    Rect dragRect() const;
     // A drag by this many UI units along the bar.
     void drag(Vec2 deltaUi);
+    // A drag of the content by this many UI units: it follows the finger.
+    void dragContent(Vec2 deltaUi);
+    // A wheel notch or an arrow key (steps), or a page key (pages); positive moves on.
+    void scrollSteps(float steps);
+    void scrollPages(float pages);
+
+  private:
+    // The value that moves the content by one view's length.
+    float pageValue() const;
 };
 
 // Pins an object to an edge or corner of the visible UI area, so the layout fits any screen.

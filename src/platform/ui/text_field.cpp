@@ -129,6 +129,15 @@ void TextField::edit(EditKey key) {
     }
 }
 
+void TextField::setFocus(bool f) {
+    focused_ = f;
+    if (!f) showCaret(false);
+}
+
+void TextField::showCaret(bool on) {
+    if (auto* l = target()) l->caret = on;
+}
+
 Rect TextField::worldRect() const {
     return rectAround(transform(), size);
 }

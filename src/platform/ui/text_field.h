@@ -32,7 +32,9 @@ class TextField : public Component {
     bool type(const std::string& utf8);
     void edit(EditKey key);
     bool focused() const { return focused_; }
-    void setFocus(bool f) { focused_ = f; }
+    void setFocus(bool f);
+    // The caret at the end of the text, on while the field has the keys (blinking).
+    void showCaret(bool on);
     Rect worldRect() const;
 
   private:

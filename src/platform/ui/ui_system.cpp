@@ -1,17 +1,24 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/core/registry.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/key_bindings.h"
 #include "platform/ui/panel_switch.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/widgets.h"
 
 namespace engine {
+
+UiSystem::UiSystem(Engine& engine)
+    : engine_(engine), focus_(std::make_unique<Focus>(engine, *this)) {}
+UiSystem::~UiSystem() = default;
 
 Camera* UiSystem::uiCamera() const {
     return Camera::find(engine_, Camera::Role::UI);
@@ -26,34 +33,70 @@ Rect UiSystem::visibleArea() const {
     return {p.x - w / 2, p.y - h / 2, w, h};
 }
 
-GameObject* UiSystem::hit(Vec2 pixel) const {
+Vec2 UiSystem::toWorld(Vec2 pixel) const {
     Camera* cam = uiCamera();
-    if (!cam) return nullptr;
+    if (!cam) return pixel;
     Vec3 w = cam->screenToWorld(pixel, engine_.screen());
-    Vec2 p{w.x, w.y};
+    return {w.x, w.y};
+}
+
+Vec2 UiSystem::toScreen(Vec2 world) const {
+    Camera* cam = uiCamera();
+    if (!cam) return world;
+    return cam->worldToScreen({world.x, world.y, 0}, engine_.screen());
+}
+
+std::vector<HitTarget> UiSystem::hitTargets() const {
+    // The enabled components of each kind, then in load order, as a walk of the objects would
+    // meet them (ties go to the later one).
+    std::vector<std::pair<uint64_t, HitTarget>> found;
+    auto add = [&](const Component* c, Rect r, int depth) {
+        found.push_back({c->order(), {&c->gameObject(), r, depth}});
+    };
+    for (auto* b : engine_.enabledOfType<Button>())
+        if (b->isEnabled) add(b, b->worldRect(), b->hitDepth());
+    for (auto* s : engine_.enabledOfType<ScrollBar>()) {
+        add(s, s->worldRect(), s->depth);
+        if (GameObject* area = s->dragArea; area && area->activeInHierarchy())
+            add(s, s->dragRect(), s->depth);
+    }
+    for (auto* f : engine_.enabledOfType<TextField>())
+        add(f, f->worldRect(), f->depth);
+    auto blocking = [&](const auto& widgets) {
+        for (auto* w : widgets)
+            if (w->blocksInput) add(w, w->worldRect(), w->depth);
+    };
+    blocking(engine_.enabledOfType<UISprite>());
+    blocking(engine_.enabledOfType<Label>());
+    blocking(engine_.enabledOfType<ProgressBar>());
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<HitTarget> out;
+    out.reserve(found.size());
+    for (auto& [order, t] : found)
+        out.push_back(t);
+    return out;
+}
+
+GameObject* UiSystem::topmost(const std::vector<HitTarget>& targets, Vec2 p) {
     GameObject* best = nullptr;
     int bestDepth = 0;
-    auto consider = [&](GameObject* o, const Rect& r, int depth) {
-        if (!r.contains(p)) return;
+    for (const HitTarget& t : targets) {
+        if (!t.rect.contains(p)) continue;
         // Ties go to the later object, which is drawn on top.
-        if (!best || depth >= bestDepth) best = o, bestDepth = depth;
-    };
-    for (auto& o : engine_.objects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (auto& c : o->components()) {
-            if (!c->enabled()) continue;
-            if (auto* b = dynamic_cast<Button*>(c.get())) {
-                if (b->isEnabled) consider(o.get(), b->worldRect(), b->hitDepth());
-            } else if (auto* s = dynamic_cast<ScrollBar*>(c.get())) {
-                consider(o.get(), s->worldRect(), s->depth);
-            } else if (auto* f = dynamic_cast<TextField*>(c.get())) {
-                consider(o.get(), f->worldRect(), f->depth);
-            } else if (auto* wd = dynamic_cast<Widget*>(c.get()); wd && wd->blocksInput) {
-                consider(o.get(), wd->worldRect(), wd->depth);
-            }
-        }
+        if (!best || t.depth >= bestDepth) best = t.object, bestDepth = t.depth;
     }
     return best;
+}
+
+GameObject* UiSystem::hit(Vec2 pixel) const {
+    if (!uiCamera()) return nullptr;
+    return topmost(hitTargets(), toWorld(pixel));
+}
+
+GameObject* UiSystem::pressed(int finger) const {
+    auto it = pressed_.find(finger);
+    return it == pressed_.end() ? nullptr : it->second.get();
 }
 
 void UiSystem::frame() {
@@ -66,19 +109,25 @@ void UiSystem::frame() {
         for (auto* a : anchors)
             if (a->isActiveAndEnabled()) a->apply(area);
     }
-    // Keys go to the field that has the focus; it keeps it until a touch lands elsewhere.
-    TextField* field = focused_.get() ? focused_->get<TextField>() : nullptr;
-    if (field && !field->isActiveAndEnabled()) {
-        field->setFocus(false);
-        field = nullptr;
-        focused_ = {};
-    }
+    // What the keys may reach is what the player saw before this frame's touches and updates.
+    focus_->snapshot();
+    // Keys go to the field that has the focus; it keeps it until a touch lands elsewhere, Enter
+    // hands the text in or the back key ends the typing.
+    TextField* field = focusedField();
+    if (!field && focused_) focus(nullptr);
     if (field) {
         const auto& in = engine_.input();
         if (!in.typedText().empty()) field->type(in.typedText());
-        for (EditKey k : in.editKeys())
+        for (EditKey k : in.editKeys()) {
             field->edit(k);
+            if (k == EditKey::Enter) {
+                focus(nullptr);
+                break;
+            }
+        }
     }
+    if (TextField* f = focusedField())
+        f->showCaret(std::fmod(engine_.time().unscaledTime, 1.0) < 0.55);
     const auto& touches = engine_.input().touches();
     if (touches.empty()) return;
     Camera* cam = uiCamera();
@@ -87,26 +136,36 @@ void UiSystem::frame() {
             case TouchPhase::Began: {
                 GameObject* o = hit(t.position);
                 pressed_[t.fingerId] = o;
+                if (auto* b = o ? o->get<Button>() : nullptr) b->setPressedLook(true);
                 if (t.fingerId == 0) focus(o ? o->get<TextField>() : nullptr);
                 break;
             }
             case TouchPhase::Moved: {
-                GameObject* o = pressed_[t.fingerId].get();
+                GameObject* o = pressed(t.fingerId);
                 auto* bar = o ? o->get<ScrollBar>() : nullptr;
                 if (bar && cam && bar->isActiveAndEnabled()) {
                     float unitsPerPixel = cam->viewHeight() / float(engine_.screen().height);
-                    bar->drag(t.deltaPosition * unitsPerPixel);
+                    Vec2 d = t.deltaPosition * unitsPerPixel;
+                    // On its text the content follows the finger; on the bar, the thumb does.
+                    if (bar->worldRect().contains(toWorld(t.position - t.deltaPosition)))
+                        bar->drag(d);
+                    else
+                        bar->dragContent(d);
                 }
                 break;
             }
             case TouchPhase::Ended: {
-                GameObject* o = pressed_[t.fingerId].get();
+                GameObject* o = pressed(t.fingerId);
                 pressed_.erase(t.fingerId);
+                auto* b = o ? o->get<Button>() : nullptr;
+                if (b) b->setPressedLook(false);
                 if (!o || hit(t.position) != o) break;
-                if (auto* b = o->get<Button>(); b && b->clickable()) b->click();
+                if (b && b->clickable()) b->click();
                 break;
             }
             case TouchPhase::Canceled:
+                if (auto* b = pressed(t.fingerId) ? pressed(t.fingerId)->get<Button>() : nullptr)
+                    b->setPressedLook(false);
                 pressed_.erase(t.fingerId);
                 break;
             case TouchPhase::Stationary:
@@ -131,8 +190,10 @@ TextField* UiSystem::focusedField() const {
 void attachUi(Engine& engine) {
     auto ui = std::make_shared<UiSystem>(engine);
     engine.provide<UiSystem>(ui);
+    engine.provide<KeyBindings>(std::make_shared<KeyBindings>(engine));
     UiSystem* raw = ui.get();
     engine.addHook(Phase::BeforeUpdate, [raw] { raw->frame(); });
+    engine.addHook(Phase::AfterUpdate, [raw] { raw->keyFocus().frame(); });
 }
 
 void registerUiComponents() {

@@ -33,6 +33,7 @@ void Label::configure(Config& c) {
              {{"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}});
     c.field("wrap", wrap);
     c.field("outline", outline);
+    c.field("hint", hint);
 }
 
 void UISprite::configure(Config& c) {

@@ -32,6 +32,8 @@ class Label : public Widget {
     Align align = Align::Center;
     bool wrap = false;  // wrap within size.x
     Color outline{0, 0, 0, 0};
+    bool caret = false;  // a text field's caret after the text (set while it is typed into)
+    std::string hint;    // shown faint while the text is empty (what a text field wants)
 
     void configure(Config& c) override;
 };
