@@ -38,6 +38,9 @@ constexpr double kStallSeconds = 20;
 // Safe jumps are made for what they pick up: a power-up, or this many coins more than running on.
 constexpr int kPowerUpWorth = 10, kGreedFrom = 3;
 constexpr float kGreedReach = 9;
+// A jump for a pick-up is looked for every other frame: the coins over a stretch are met by
+// a window of good moments as long as the ones that clear an obstacle, at half the thinking.
+constexpr int kGreedStride = 2;
 constexpr float kFallLine = -13;  // every world's, for the character's own y
 
 bool isPowerUp(const std::string& tag) {
@@ -268,14 +271,15 @@ struct JumpWindow {
 
 namespace {
 // The first run of moments whose best plan survives longest.
-JumpWindow window(const std::vector<int>& survival, int offset) {
+// survival[i] is the moment offset + i * stride.
+JumpWindow window(const std::vector<int>& survival, int offset, int stride = 1) {
     JumpWindow w;
     for (int v : survival)
         w.best = std::max(w.best, v);
     for (size_t i = 0; i < survival.size(); ++i) {
         if (survival[i] == w.best) {
-            if (w.from == kNone) w.from = int(i) + offset;
-            w.to = int(i) + offset;
+            if (w.from == kNone) w.from = int(i) * stride + offset;
+            w.to = int(i) * stride + offset;
         } else if (w.from != kNone) {
             break;
         }
@@ -571,7 +575,7 @@ Autoplayer::Plan Autoplayer::act(const JumpWindow& win, int survive) {
 Autoplayer::Plan Autoplayer::jumpFor(Line& trunk, int baseGain) {
     // Only plans that stay as safe as running on; the best pick-up among them.
     std::vector<int> gain;
-    for (int t = 0; t <= kLatestFirst; t += 1) {
+    for (int t = 0; t <= kLatestFirst; t += kGreedStride) {
         Line first = trunk.branch(t);
         int best = -1;
         for (int t2 = kNone; t2 <= t + kSecondTo;
@@ -581,7 +585,7 @@ Autoplayer::Plan Autoplayer::jumpFor(Line& trunk, int baseGain) {
         }
         gain.push_back(best);
     }
-    JumpWindow win = window(gain, 0);
+    JumpWindow win = window(gain, 0, kGreedStride);
     if (win.best < baseGain + kGreedFrom) return {kFollowAtMost, Act::Look};
     return act(win, kHorizon);
 }

@@ -51,8 +51,7 @@ RunSim::RunSim(const SimWorld& world, const SimBody& start, const SimSettings& s
     : world_(world),
       s_(s),
       body_(start),
-      gone_(world.solids.size(), 0),
-      roles_(world.solids.size(), kUnknown),
+      marks_(world.solids.size(), Mark{0, kUnknown}),
       taken_(world.coins.size(), 0) {}
 
 void RunSim::jumpRule() {
@@ -73,7 +72,7 @@ void RunSim::landingRule(bool jumpKeyStep) {
 }
 
 int RunSim::role(uint32_t i) {
-    if (roles_[i] != kUnknown) return roles_[i];
+    if (marks_[i].role != kUnknown) return marks_[i].role;
     const std::string& tag = world_.solids[i].tag;
     int8_t r = tag == "star" ? kStar : tag == "gun" || tag == "heart" ? kPickup : kGround;
     for (size_t k = 0; k < s_.contacts.size(); ++k)
@@ -81,7 +80,7 @@ int RunSim::role(uint32_t i) {
             r = int8_t(k);
             break;
         }
-    return roles_[i] = r;
+    return marks_[i].role = r;
 }
 
 void RunSim::contact(uint32_t i, CollisionFlags before) {
@@ -103,11 +102,11 @@ void RunSim::contact(uint32_t i, CollisionFlags before) {
         return;
     }
     if (r == kStar) {
-        gone_[i] = 1;
+        marks_[i].gone = 1;
         ++powerUps_;
         if (s_.secondStarExtends || body_.starLeft <= 0) body_.starLeft = kStarSeconds;
     } else if (r == kPickup) {
-        gone_[i] = 1;
+        marks_[i].gone = 1;
         ++powerUps_;
     }
 }
@@ -116,13 +115,13 @@ void RunSim::apply(Outcome o, uint32_t i, CollisionFlags before) {
     const bool star = body_.starLeft > 0;
     switch (o) {
         case Outcome::Defeat:
-            gone_[i] = 1;
+            marks_[i].gone = 1;
             ++defeated_;
             break;
         case Outcome::StarKillOrDeath:
         case Outcome::StarKillSquashOrDeath:
             if (star) {
-                gone_[i] = 1;
+                marks_[i].gone = 1;
                 ++defeated_;
             } else {
                 end_ = SimEnd::Hit;
@@ -153,12 +152,15 @@ SimEnd RunSim::step(bool jumpKey, bool swipeJump) {
     if (s_.fallAtLine ? y <= s_.fallLine : y < s_.fallLine) return end_ = SimEnd::Fell;
 
     const CollisionFlags before = body_.flags;
-    live_.clear();
-    liveIndex_.clear();
+    // Scratch of every run on this thread: a run is copied often, this never is.
+    static thread_local std::vector<Box2> live;
+    static thread_local std::vector<uint32_t> liveIndex;
+    live.clear();
+    liveIndex.clear();
     const Box2 reach = body_.box.grown(2);
     const bool extents = world_.extents.size() == world_.solids.size();
     for (uint32_t i = 0; i < world_.solids.size(); ++i) {
-        if (gone_[i]) continue;
+        if (marks_[i].gone) continue;
         if (extents &&
             (world_.extents[i].max.x < reach.min.x || world_.extents[i].min.x > reach.max.x))
             continue;
@@ -172,15 +174,15 @@ SimEnd RunSim::step(bool jumpKey, bool swipeJump) {
             continue;
         }
         if (b.overlaps(reach)) {
-            live_.push_back(b);
-            liveIndex_.push_back(i);
+            live.push_back(b);
+            liveIndex.push_back(i);
         }
     }
     engine::Vec2 delta{s_.runSpeed * s_.dt, body_.vy * s_.dt};
     engine::SlideResult r =
-        engine::slideMove(body_.box, delta, {s_.skin, s_.stepOffset, body_.grounded()}, live_);
+        engine::slideMove(body_.box, delta, {s_.skin, s_.stepOffset, body_.grounded()}, live);
     for (const engine::SlideContact& c : r.contacts) {
-        contact(liveIndex_[c.solid], before);
+        contact(liveIndex[c.solid], before);
         if (end_ != SimEnd::Running) break;
     }
     float sweptLo = body_.box.min.x, sweptHi = body_.box.max.x;

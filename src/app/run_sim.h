@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -104,17 +105,20 @@ class RunSim {
     const SimSettings& s_;
     SimBody body_;
     int steps_ = 0;
-    std::vector<uint8_t> gone_;       // per solid
-    std::vector<int8_t> roles_;       // per solid, found on its first contact
-    std::vector<uint8_t> taken_;      // per coin
-    std::vector<engine::Box2> live_;  // boxes of the solids still there
-    std::vector<uint32_t> liveIndex_;
+    // Per solid; what it is to the runner is found on its first contact. Copying a run (the
+    // autoplayer does, for plans that share their start) copies these and the coins taken.
+    struct Mark {
+        uint8_t gone = 0;
+        int8_t role;
+    };
+    std::vector<Mark> marks_;
+    std::vector<uint8_t> taken_;  // per coin
     SimEnd end_ = SimEnd::Running;
     int coins_ = 0, defeated_ = 0, powerUps_ = 0, pushing_ = 0;
     // Coins before this one lie behind `coinsBehind_` (the swept left edge they were passed
     // at); the character does not go back, but a step that did would look at all again.
     uint32_t firstCoin_ = 0;
-    float coinsBehind_ = 0;
+    float coinsBehind_ = -std::numeric_limits<float>::infinity();
 };
 
 }  // namespace app

@@ -30,6 +30,7 @@ namespace {
 class SdlAudio : public engine::AudioBackend {
   public:
     const char* name() const override { return "sdl"; }
+    bool wantsSamples() const override { return true; }
     void open(engine::Mixer& mixer) override { mixer_ = &mixer; }
     // On the main thread, after the front end is made.
     void start(engine::sdl::Frontend& fe) {

@@ -17,6 +17,7 @@ class PullingBackend : public engine::AudioBackend {
   public:
     explicit PullingBackend(float* loudest) : loudest_(loudest) {}
     const char* name() const override { return "pulling"; }
+    bool wantsSamples() const override { return true; }
     void frame(engine::Mixer& m, double seconds) override {
         std::vector<float> out(size_t(seconds * engine::Mixer::kSampleRate) *
                                engine::Mixer::kChannels);
@@ -144,6 +145,7 @@ TEST_F(AudioSourceTest, VolumeAndMuteReachWhatIsAlreadyPlaying) {
     src.setClip("Bg");
     src.loop = true;
     src.play();
+    src.clip()->samples();  // waits for the making that attaching the device started
     frames(30);
     EXPECT_GT(loudest, 0.05f);
     src.volume = 0;
@@ -153,6 +155,33 @@ TEST_F(AudioSourceTest, VolumeAndMuteReachWhatIsAlreadyPlaying) {
     src.mute = true;
     frames(1);
     EXPECT_EQ(loudest, 0.0f);
+}
+
+// Sound samples are made only for a device that plays them: a headless run keeps the record
+// of what played, and a sound still lasts as long as it lasts, without making any.
+TEST_F(AudioSourceTest, SamplesAreMadeOnlyForADeviceThatPlaysThem) {
+    for (bool device : {false, true}) {
+        SCOPED_TRACE(device ? "device" : "null backend");
+        float loudest = 0;
+        auto own = engine::AudioClips::makeGameClips();
+        makeEngine().provide<engine::AudioClips>(own);
+        engine::attachAudio(*eng, device ? std::make_unique<PullingBackend>(&loudest) : nullptr);
+        auto& src = eng->createObject("SoundHandler")->add<engine::AudioSource>();
+        src.playOneShot("Coin");
+        const auto coin = own->find("Coin");
+        ASSERT_EQ(sounds().size(), 1u);
+        EXPECT_EQ(sounds()[0]["clip"], "Coin");
+        if (device) coin->samples();  // waits for the making that attaching started
+        frames(1);
+        EXPECT_EQ(coin->made(), device);
+        EXPECT_EQ(loudest > 0.05f, device);
+        EXPECT_TRUE(src.isPlaying());
+        frames(int(std::ceil(coin->duration() / kFrame)));
+        EXPECT_FALSE(src.isPlaying());
+        const auto bg = own->find("Bg");
+        eng.reset(), own.reset();  // the library waits for its making to end
+        EXPECT_EQ(bg->made(), device) << "made ahead of its playing, for a device";
+    }
 }
 
 TEST_F(AudioSourceTest, ScenesSetUpSourcesAndMayPlayThemWhenEnabled) {

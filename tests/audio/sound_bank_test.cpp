@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/sound_bank.h"
+#include "platform/audio/synth.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ float peak(const std::vector<float>& s) {
 // Mean absolute difference over the shorter clip; a truncated copy of another clip is still
 // the same sound.
 float difference(const engine::AudioClip& a, const engine::AudioClip& b) {
-    size_t n = std::min(a.samples.size(), b.samples.size());
+    size_t n = std::min(a.samples().size(), b.samples().size());
     double sum = 0;
     for (size_t i = 0; i < n; ++i)
-        sum += std::fabs(a.samples[i] - b.samples[i]);
+        sum += std::fabs(a.samples()[i] - b.samples()[i]);
     return float(sum / double(n));
 }
 
@@ -49,16 +50,16 @@ TEST_F(SoundBank, EveryEventSoundIsThereShortAudibleAndClickFree) {
         EXPECT_EQ(c->name, name);
         EXPECT_GT(c->duration(), 0.03);
         EXPECT_LT(c->duration(), 2.5);
-        EXPECT_GT(peak(c->samples), 0.3f);
-        EXPECT_LE(peak(c->samples), 1.0f);
+        EXPECT_GT(peak(c->samples()), 0.3f);
+        EXPECT_LE(peak(c->samples()), 1.0f);
         // A sound that starts or stops away from zero clicks.
-        EXPECT_LT(std::fabs(c->samples.front()), 0.02f);
-        EXPECT_LT(std::fabs(c->samples.back()), 0.02f);
+        EXPECT_LT(std::fabs(c->samples().front()), 0.02f);
+        EXPECT_LT(std::fabs(c->samples().back()), 0.02f);
         // Nor may it sit off zero on average: that thumps and wastes headroom.
         double mean = 0;
-        for (float v : c->samples)
+        for (float v : c->samples())
             mean += v;
-        EXPECT_LT(std::fabs(mean / double(c->samples.size())), 0.01);
+        EXPECT_LT(std::fabs(mean / double(c->samples().size())), 0.01);
     }
 }
 
@@ -79,7 +80,7 @@ TEST_F(SoundBank, IsTheSameEveryTime) {
         SCOPED_TRACE(c.name);
         auto first = clips->find(c.name);
         ASSERT_NE(first, nullptr);
-        EXPECT_TRUE(first->samples == c.samples);
+        EXPECT_TRUE(first->samples() == c.samples());
     }
 }
 
@@ -88,7 +89,7 @@ TEST_F(SoundBank, TheMenuTuneIsHalfAMinuteAndLoopsWithoutASeam) {
     ASSERT_NE(bg, nullptr);
     EXPECT_GE(bg->duration(), 20);
     EXPECT_LE(bg->duration(), 40);
-    const auto& s = bg->samples;
+    const auto& s = bg->samples();
     EXPECT_GT(peak(s), 0.3f);
     // The jump from the last sample to the first is no bigger than the tune's ordinary steps.
     std::vector<float> steps;
@@ -99,4 +100,37 @@ TEST_F(SoundBank, TheMenuTuneIsHalfAMinuteAndLoopsWithoutASeam) {
     EXPECT_LE(std::fabs(s.front() - s.back()), ordinary);
 }
 
+}  // namespace
+
+namespace {
+using namespace engine::synth;
+
+// A sound's length is found by a dry run of its recipe: it must come out as long as the
+// sound itself, wherever its notes start and however they are put together.
+TEST(SoundLength, ADryRunOfARecipeIsAsLongAsTheSound) {
+    const std::function<std::vector<float>()> kRecipes[] = {
+        [] { return std::vector<float>{}; },
+        [] {
+            std::vector<float> b;
+            addTone(b, 0.25f, {.length = 0.1f});
+            addTone(b, 0, {.length = 0.05f});  // ends before the first
+            return b;
+        },
+        [] {
+            std::vector<float> b;
+            Noise rng(7);
+            addNoise(b, 0.013f, {.length = 0.3f}, rng);
+            addSamples(b, 0.5f, std::vector<float>(77, 0.5f));
+            return b;
+        },
+        [] {  // notes wrapped into a loop keep its length
+            std::vector<float> b = silence(0.2f);
+            addTone(b, 0.15f, {.length = 0.3f}, true);
+            addSamples(b, 0.1f, silence(0.05f), true);
+            return b;
+        },
+    };
+    for (size_t i = 0; i < std::size(kRecipes); ++i)
+        EXPECT_EQ(measure(kRecipes[i]), kRecipes[i]().size()) << "recipe " << i;
+}
 }  // namespace

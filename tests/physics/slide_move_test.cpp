@@ -108,6 +108,19 @@ TEST(SlideMove, ReportsEachSolidOnceInTouchOrder) {
     EXPECT_FLOAT_EQ(r.contacts[1].point.y, 0);
 }
 
+TEST(SlideMove, LandingOnManySolidsAtOnceTouchesEveryOne) {
+    // Twelve slats under a box as wide as all of them: more than a move keeps in place.
+    std::vector<Box2> solids;
+    for (int i = 0; i < 12; ++i)
+        solids.push_back({{float(i) * 0.25f - 1.5f, -1}, {float(i) * 0.25f - 1.3f, 0}});
+    const Box2 wide{{-1.6f, 0.1f}, {1.6f, 1}};
+    auto r = engine::slideMove(wide, {0, -0.5f}, {.skin = kSkin}, solids);
+    EXPECT_EQ(r.flags, CollisionFlags::Below);
+    ASSERT_EQ(r.contacts.size(), solids.size());
+    for (uint32_t i = 0; i < solids.size(); ++i)
+        EXPECT_EQ(r.contacts[i].solid, i);
+}
+
 TEST(SlideMove, PathCoversEveryLeg) {
     auto r = engine::slideMove(body(0, 1), {2, -0.5f}, {}, {});
     ASSERT_EQ(r.legs, 2);

@@ -11,6 +11,9 @@ class AudioBackend {
   public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
+    // A device that plays the samples (the null backend only counts time): the game's sounds
+    // are made for it ahead of their first playing.
+    virtual bool wantsSamples() const { return false; }
     virtual void open(Mixer&) {}
     // Once a frame on the main thread, with the real (unscaled) frame time.
     virtual void frame(Mixer&, double /*seconds*/) {}

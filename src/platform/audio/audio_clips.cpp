@@ -1,5 +1,7 @@
 #include "platform/audio/audio_clips.h"
 
+#include <algorithm>
+
 #include "platform/audio/sound_bank.h"
 #include "platform/core/engine.h"
 
@@ -19,6 +21,24 @@ AudioClips& AudioClips::of(Engine& engine) {
     auto clips = makeGameClips();
     engine.provide<AudioClips>(clips);
     return *clips;
+}
+
+AudioClips::~AudioClips() {
+    if (preparing_.joinable()) preparing_.join();
+}
+
+void AudioClips::prepare() {
+    if (preparing_.joinable()) return;
+    std::vector<std::shared_ptr<const AudioClip>> all;
+    for (auto& [n, c] : clips_)
+        all.push_back(c);
+    // The long menu tune first: the menu plays it as soon as it shows.
+    std::stable_sort(all.begin(), all.end(),
+                     [](auto& a, auto& b) { return a->frames() > b->frames(); });
+    preparing_ = std::thread([all = std::move(all)] {
+        for (auto& c : all)
+            c->samples();
+    });
 }
 
 void AudioClips::add(AudioClip clip) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -16,6 +17,8 @@ class Engine;
 class AudioClips {
   public:
     AudioClips() = default;
+    AudioClips(const AudioClips&) = delete;
+    AudioClips& operator=(const AudioClips&) = delete;
     explicit AudioClips(std::vector<AudioClip> clips);
     // Every sound of the game, made now.
     static std::shared_ptr<AudioClips> makeGameClips();
@@ -24,10 +27,15 @@ class AudioClips {
 
     // Replaces a clip of the same name.
     void add(AudioClip clip);
+    // Makes the samples of every clip on a thread of its own, for a device that will play
+    // them: the first sound played does not wait for its making. Once; joined on destruction.
+    void prepare();
+    ~AudioClips();
     std::shared_ptr<const AudioClip> find(std::string_view name) const;
     std::vector<std::string> names() const;
 
   private:
+    std::thread preparing_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
 };
 

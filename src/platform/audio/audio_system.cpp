@@ -41,10 +41,13 @@ void AudioSystem::frame() {
 
 void attachAudio(Engine& engine, std::unique_ptr<AudioBackend> backend) {
     if (engine.service<AudioSystem>()) return;
-    AudioClips::of(engine);  // made now, at start-up, not at the first scene that names a clip
+    // The library now, at start-up, not at the first scene that names a clip; its samples
+    // only where a device plays them.
+    AudioClips& clips = AudioClips::of(engine);
     auto mixer = std::make_shared<Mixer>();
     engine.provide<Mixer>(mixer);
     auto sys = std::make_shared<AudioSystem>(engine, mixer, std::move(backend));
+    if (sys->backend().wantsSamples()) clips.prepare();
     engine.provide<AudioSystem>(sys);
     AudioSystem* raw = sys.get();
     engine.addHook(Phase::AfterUpdate, [raw] { raw->frame(); });

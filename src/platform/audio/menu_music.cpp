@@ -123,22 +123,28 @@ std::vector<float> accompaniment(const Bar& b, Noise& rng) {
     return buf;
 }
 
-}  // namespace
+constexpr int kBars = int(std::size(kTune));
 
-AudioClip makeMenuMusic() {
-    constexpr int kBars = int(std::size(kTune));
-    AudioClip clip{"Bg", silence(float(kBars) * kBar)};
+std::vector<float> tune() {
+    std::vector<float> out = silence(float(kBars) * kBar);
     Noise rng(0x5EED);
     std::map<std::pair<int, bool>, std::vector<float>> chords;
     for (int i = 0; i < kBars; ++i) {
         const Bar& bar = kTune[i];
         auto [it, fresh] = chords.try_emplace({bar.root, bar.minor});
         if (fresh) it->second = accompaniment(bar, rng);
-        addSamples(clip.samples, float(i) * kBar, it->second, true);
-        melody(clip.samples, i, bar.melody);
+        addSamples(out, float(i) * kBar, it->second, true);
+        melody(out, i, bar.melody);
     }
-    normalize(clip.samples, kPeak);
-    return clip;
+    normalize(out, kPeak);
+    return out;
+}
+
+}  // namespace
+
+AudioClip makeMenuMusic() {
+    // tune() writes into silence of the bars' length with wrap-around: that is its length.
+    return AudioClip("Bg", samplesIn(float(kBars) * kBar), tune);
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@ uint64_t Mixer::newOwner() {
 }
 
 Mixer::VoiceId Mixer::start(Start s) {
-    if (!s.clip || s.clip->samples.empty()) return 0;
+    if (!s.clip || s.clip->frames() == 0) return 0;
     std::lock_guard lock(mu_);
     VoiceId id = nextVoice_++;
     voices_.push_back({id, s.owner, std::move(s.clip), 0, s.volume, s.scale, s.loop, s.main});
@@ -55,7 +55,7 @@ size_t Mixer::voiceCount() const {
 }
 
 void Mixer::move(Voice& v, size_t frames, bool& ended) const {
-    const size_t len = v.clip->samples.size();
+    const size_t len = v.clip->frames();
     if (v.loop) {
         v.position = (v.position + frames) % len;
     } else if (v.position + frames >= len) {
@@ -69,9 +69,17 @@ void Mixer::mix(float* out, size_t frames) {
     std::fill(out, out + frames * kChannels, 0.0f);
     std::lock_guard lock(mu_);
     for (auto& v : voices_) {
+        const size_t len = v.clip->frames();
+        // A sound still being made (AudioClips::prepare) is silent until it is there: this
+        // thread must not stop to make it.
+        if (!v.clip->made()) {
+            bool ended = false;
+            move(v, frames, ended);
+            if (ended) v.position = len;
+            continue;
+        }
         const float gain = v.volume * v.scale;
-        const float* src = v.clip->samples.data();
-        const size_t len = v.clip->samples.size();
+        const float* src = v.clip->samples().data();
         size_t pos = v.position;
         for (size_t i = 0; i < frames; ++i) {
             float s = src[pos] * gain;
@@ -84,7 +92,7 @@ void Mixer::mix(float* out, size_t frames) {
         }
         v.position = pos;  // == len marks a voice that has ended
     }
-    std::erase_if(voices_, [](const Voice& v) { return v.position >= v.clip->samples.size(); });
+    std::erase_if(voices_, [](const Voice& v) { return v.position >= v.clip->frames(); });
     for (size_t i = 0; i < frames * kChannels; ++i)
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }

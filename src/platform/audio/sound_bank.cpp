@@ -1,7 +1,6 @@
 #include "platform/audio/sound_bank.h"
 
 #include <cmath>
-#include <future>
 
 #include "platform/audio/synth.h"
 
@@ -290,16 +289,15 @@ constexpr Recipe kEventSounds[] = {
 }  // namespace
 
 std::vector<AudioClip> makeGameSounds() {
-    // The menu music is most of the work: it is made on a thread of its own meanwhile.
-    auto music = std::async(std::launch::async, makeMenuMusic);
     std::vector<AudioClip> out;
-    for (const Recipe& r : kEventSounds) {
-        AudioClip c{r.name, r.make()};
-        normalize(c.samples, kEventPeak);
-        limitLoudness(c.samples, kEventLoudness);
-        out.push_back(std::move(c));
-    }
-    out.push_back(music.get());
+    for (const Recipe& r : kEventSounds)
+        out.emplace_back(r.name, measure(r.make), [make = r.make] {
+            std::vector<float> s = make();
+            normalize(s, kEventPeak);
+            limitLoudness(s, kEventLoudness);
+            return s;
+        });
+    out.push_back(makeMenuMusic());
     return out;
 }
 

@@ -8,11 +8,11 @@
 
 namespace engine {
 
-// Every clip of the game, in a fixed order. Quick (a few tens of milliseconds) and the same
-// on every run.
+// Every clip of the game, in a fixed order, the same on every run. Their lengths are found
+// now (in well under a millisecond); their samples are made on first use.
 std::vector<AudioClip> makeGameSounds();
 
-// The menu tune "Bg": a seamless loop of half a minute.
+// The menu tune "Bg": a seamless loop of half a minute, made on first use.
 AudioClip makeMenuMusic();
 
 }  // namespace engine

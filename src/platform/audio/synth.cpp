@@ -105,6 +105,15 @@ size_t sampleCount(float length) {
     return size_t(std::max(0.0f, length) * kRate);
 }
 
+// On while measure() runs a maker on this thread.
+thread_local bool measuring = false;
+
+// What a note or burst of n samples does to buf's size, and nothing else.
+void makeRoom(std::vector<float>& buf, float start, size_t n, bool wrap) {
+    const size_t end = firstSample(start) + n;
+    if (!wrap && buf.size() < end) buf.resize(end, 0.0f);
+}
+
 }  // namespace
 
 float Noise::next() {
@@ -119,11 +128,16 @@ float noteHz(int midi) {
 }
 
 std::vector<float> silence(float seconds) {
-    return std::vector<float>(size_t(seconds * kRate), 0.0f);
+    return std::vector<float>(samplesIn(seconds), 0.0f);
+}
+
+size_t samplesIn(float seconds) {
+    return size_t(seconds * kRate);
 }
 
 void addTone(std::vector<float>& buf, float start, const Tone& t, bool wrap) {
     if (wrap && buf.empty()) return;
+    if (measuring) return makeRoom(buf, start, sampleCount(t.length), wrap);
     std::vector<float>& samples = scratch(sampleCount(t.length));
     switch (t.wave) {
         case Wave::Sine:
@@ -148,6 +162,7 @@ void addTone(std::vector<float>& buf, float start, const Tone& t, bool wrap) {
 
 void addNoise(std::vector<float>& buf, float start, const NoiseBurst& b, Noise& rng, bool wrap) {
     if (wrap && buf.empty()) return;
+    if (measuring) return makeRoom(buf, start, sampleCount(b.length), wrap);
     std::vector<float>& samples = scratch(sampleCount(b.length));
     float low = 0;
     for (float& v : samples) {
@@ -162,6 +177,7 @@ void addNoise(std::vector<float>& buf, float start, const NoiseBurst& b, Noise& 
 void addSamples(std::vector<float>& buf, float start, const std::vector<float>& samples,
                 bool wrap) {
     const size_t n = samples.size(), first = firstSample(start);
+    if (measuring) return makeRoom(buf, start, n, wrap);
     if (!wrap) {
         if (buf.size() < first + n) buf.resize(first + n, 0.0f);
         for (size_t i = 0; i < n; ++i)
@@ -177,6 +193,14 @@ void addSamples(std::vector<float>& buf, float start, const std::vector<float>& 
         i += run;
         at = 0;
     }
+}
+
+size_t measure(const std::function<std::vector<float>()>& make) {
+    struct On {
+        On() { measuring = true; }
+        ~On() { measuring = false; }
+    } on;
+    return make().size();
 }
 
 void normalize(std::vector<float>& buf, float peak) {

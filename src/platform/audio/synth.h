@@ -2,7 +2,9 @@
 // Small synthesis helpers for the game's sounds: oscillators with pitch sweeps and vibrato,
 // envelopes and seeded noise. Everything is deterministic, so the sounds are the same every run.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine::synth {
@@ -50,6 +52,7 @@ constexpr int kRate = 44100;
 
 float noteHz(int midi);  // 69 is A4 = 440 Hz
 std::vector<float> silence(float seconds);
+size_t samplesIn(float seconds);  // the length of silence(seconds)
 
 // Add into buf from `start` seconds; the buffer grows to fit. With wrap the buffer keeps its
 // size and what runs past the end comes round to the start, so a loop has no seam.
@@ -60,6 +63,11 @@ void addNoise(std::vector<float>& buf, float start, const NoiseBurst& burst, Noi
 // Adds finished samples into buf from `start` seconds, growing it or wrapping as above.
 void addSamples(std::vector<float>& buf, float start, const std::vector<float>& samples,
                 bool wrap = false);
+
+// The length in samples of what `make` makes, found by running it with every note, burst and
+// addSamples only making room for itself (no sample is worked out): a sound's length at a
+// tiny part of its cost. `make` must build its sound with these helpers alone.
+size_t measure(const std::function<std::vector<float>()>& make);
 
 // Scales the loudest sample to `peak`.
 void normalize(std::vector<float>& buf, float peak);

@@ -55,8 +55,19 @@ struct Quat {
     static Quat euler(float x, float y, float z) { return euler({x, y, z}); }
     static Quat angleAxis(float degrees, Vec3 axis);
     Vec3 eulerAngles() const;  // degrees, each in [0, 360)
-    Quat operator*(const Quat& o) const;
-    Vec3 operator*(Vec3 v) const;
+    // Inline: a frame turns hundreds of coins and walks transforms with these.
+    Quat operator*(const Quat& o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vec3 operator*(Vec3 v) const {
+        const Vec3 u{x, y, z};
+        auto cross = [](Vec3 a, Vec3 b) {
+            return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+        };
+        const Vec3 t = cross(u, v) * 2.0f;
+        return v + t * w + cross(u, t);
+    }
     Quat inverse() const { return {-x, -y, -z, w}; }
 };
 

@@ -18,12 +18,23 @@ Mat4 Transform::parentToWorld() const {
     return owner_.parent() ? owner_.parent()->transform().localToWorld() : Mat4{};
 }
 
-Mat4 Transform::localToWorld() const {
-    if (stale_) {
-        Mat4 local = Mat4::trs(position_, rotation_, scale_);
-        world_ = owner_.parent() ? owner_.parent()->transform().localToWorld() * local : local;
-        stale_ = false;
+void Transform::refresh() const {
+    if (!stale_) return;
+    const Mat4 local = Mat4::trs(position_, rotation_, scale_);
+    if (GameObject* p = owner_.parent()) {
+        const Transform& up = p->transform();
+        up.refresh();
+        world_ = up.world_ * local;
+        worldRotation_ = up.worldRotation_ * rotation_;
+    } else {
+        world_ = local;
+        worldRotation_ = rotation_;
     }
+    stale_ = false;
+}
+
+Mat4 Transform::localToWorld() const {
+    refresh();
     return world_;
 }
 
@@ -39,7 +50,8 @@ void Transform::setPosition(Vec3 world) {
 }
 
 Quat Transform::rotation() const {
-    return owner_.parent() ? owner_.parent()->transform().rotation() * rotation_ : rotation_;
+    refresh();
+    return worldRotation_;
 }
 
 void Transform::setRotation(Quat world) {
@@ -64,10 +76,6 @@ void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
     // Turning about its own position (a spinning coin) leaves the position as it is, exactly.
     if (!(world == point)) setPosition(point + q * (world - point));
     turn(q);
-}
-
-void Transform::spin(Vec3 axis, float degrees) {
-    turn(Quat::angleAxis(degrees, axis));
 }
 
 void Transform::turn(Quat q) {

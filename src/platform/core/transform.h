@@ -2,7 +2,8 @@
 // Local position, rotation and scale of a scene object; world values come through the
 // parent chain, so moving a parent moves its children with it. The world matrix is kept until
 // the object or one of its ancestors changes (a change marks the subtree), so reading world
-// values many times a frame costs one matrix product per change, not one per ancestor per read.
+// values many times a frame costs one matrix product per change, not one per ancestor per read;
+// the world rotation is kept the same way.
 
 #include "platform/core/math.h"
 
@@ -50,23 +51,27 @@ class Transform {
     void translate(Vec3 delta);
     // Rotates the object's position and rotation about an axis through a world point.
     void rotateAround(Vec3 point, Vec3 axis, float degrees);
-    // rotateAround(position(), axis, degrees), without finding the position it keeps.
-    void spin(Vec3 axis, float degrees);
+    // rotateAround(position(), axis, degrees) for q = Quat::angleAxis(degrees, axis), without
+    // finding the position it keeps.
+    void spin(Quat q) { turn(q); }
 
     // The kept world matrix of this object and everything under it is out of date (its
     // parent changed).
     void changed();
 
   private:
-    void turn(Quat q);  // by q about the world's axes, in place
+    void turn(Quat q);     // by q about the world's axes, in place
+    void refresh() const;  // makes the kept world values current
 
     GameObject& owner_;
     Vec3 position_{};
     Quat rotation_{};
     Vec3 scale_{1, 1, 1};
     // A stale object has only stale objects under it: one that is read makes its ancestors
-    // current first.
+    // current first. The world rotation is kept with the matrix (the same products as
+    // walking up the chain, once per change).
     mutable Mat4 world_{};
+    mutable Quat worldRotation_{};
     mutable bool stale_ = true;
 };
 

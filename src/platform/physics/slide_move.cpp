@@ -6,8 +6,8 @@ namespace engine {
 namespace {
 
 struct Leg {
-    float travel = 0;               // signed
-    std::vector<uint32_t> touched;  // solids it stopped at
+    float travel = 0;                // signed
+    SmallList<uint32_t, 8> touched;  // solids it stopped at
 };
 
 // One leg along axis a. Solids count only when they overlap the box on the cross axis by more
@@ -59,7 +59,7 @@ class Mover {
 
     void flag(CollisionFlags f) { out_.flags |= f; }
 
-    void touch(int a, float amount, const std::vector<uint32_t>& touched) {
+    void touch(int a, float amount, const SmallList<uint32_t, 8>& touched) {
         for (uint32_t i : touched) {
             bool seen = false;
             for (auto& c : out_.contacts)

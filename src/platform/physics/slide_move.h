@@ -11,10 +11,10 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "platform/physics/box2.h"
 #include "platform/physics/collision_flags.h"
+#include "platform/physics/small_list.h"
 
 namespace engine {
 
@@ -37,7 +37,7 @@ struct SlideContact {
 struct SlideResult {
     Vec2 moved;
     CollisionFlags flags = CollisionFlags::None;
-    std::vector<SlideContact> contacts;  // each solid once, in the order touched
+    SmallList<SlideContact, 4> contacts;  // each solid once, in the order touched
     // The regions swept by each leg, for trigger tests; the box itself when it did not move.
     std::array<Box2, 4> path{};
     int legs = 0;
