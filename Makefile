@@ -33,7 +33,7 @@ FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 4
 FUZZ_TARGETS ?=
 
-.PHONY: all deps configure build play serve test bench clean format fuzz fuzz-deps
+.PHONY: all deps configure build play serve test test-home bench clean format fuzz fuzz-deps
 
 all: build
 
@@ -71,15 +71,19 @@ serve: build
 # reach into a test run (tests that need a server start their own).
 TEST_HOME = $(abspath $(BUILD_DIR))/test-home
 
-test: WERROR = ON
-test: build
-	@mkdir -p $(TEST_HOME)/config/plimbo && printf 'server = http://127.0.0.1:9/\n' > $(TEST_HOME)/config/plimbo/plimbo.conf
-	cd $(BUILD_DIR) && XDG_CONFIG_HOME=$(TEST_HOME)/config XDG_CACHE_HOME=$(TEST_HOME)/cache \
-	  ctest --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
+# The benchmarks play the game too, so they run in the same home as the tests.
+TEST_ENV = XDG_CONFIG_HOME=$(TEST_HOME)/config XDG_CACHE_HOME=$(TEST_HOME)/cache
 
-bench: build
+test-home:
+	@mkdir -p $(TEST_HOME)/config/plimbo && printf 'server = http://127.0.0.1:9/\n' > $(TEST_HOME)/config/plimbo/plimbo.conf
+
+test: WERROR = ON
+test: build test-home
+	cd $(BUILD_DIR) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
+
+bench: build test-home
 	@set -e; for b in $$(find $(BUILD_DIR)/bench -maxdepth 2 -type f -name "bench_*" -perm -u+x | sort); do \
-	  [ -x "$$b" ] || continue; echo "== $$(basename $$b)"; "$$b" $(BENCH_ARGS); done
+	  [ -x "$$b" ] || continue; echo "== $$(basename $$b)"; $(TEST_ENV) "$$b" $(BENCH_ARGS); done
 
 fuzz-deps: deps
 	@missing=""; \
