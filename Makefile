@@ -6,7 +6,7 @@ BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 PACKAGES := cmake make g++ pkg-config \
-	libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core \
+	libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fonts-wqy-microhei \
 	libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libpng-dev \
 	clang-format python3 xvfb \
