@@ -11,7 +11,7 @@ mkdir "$dir/game"
   --server "http://127.0.0.1:$port/" >/dev/null 2>"$dir/game.err" ||
   fail "the game's script failed: $(cat "$dir/game.err")"
 for line in " adfill.aspx 200 " " adevent.aspx 200 " " events 200 "; do
-  grep -q "$line" "$dir/access.log" || fail "no$line line in the access log"
+  logged "$line" || fail "no$line line in the access log"
 done
 grep " 4[0-9][0-9] " "$dir/access.log" && fail "the server refused some of the game's requests"
 exit 0

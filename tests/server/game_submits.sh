@@ -18,6 +18,6 @@ answer=$(curl -sS --data-urlencode "gameid=1048" --data-urlencode "uid=$uid" \
 # country, the date the game sent.
 echo "$answer" | grep -Eq "^12[3-9][0-9]##Zoë E2E##3##6##$uid## ## ##12/25/2026 10:0[0-9]:[0-9]{2}\$" ||
   fail "the record is not in the board: $answer"
-grep -q " savescore.aspx 200 " "$dir/access.log" || fail "no savescore.aspx line in the access log"
+logged " savescore.aspx 200 " || fail "no savescore.aspx line in the access log"
 grep -q "$uid" "$dir/access.log" && fail "the access log holds the raw uid"
 exit 0

@@ -5,7 +5,8 @@
 #   $dir   the folder (server.sqlite, access.log, server.err), removed on exit
 #   $port  where it listens
 # fail MESSAGE prints the message and the server's errors and exits 1; the server is stopped on
-# exit either way.
+# exit either way. logged TEXT waits up to 5 s for a line of the access log holding TEXT: the
+# server logs a request once its answer is out, so a client may have its answer first.
 dir=$(mktemp -d)
 pid=
 cleanup() {
@@ -14,6 +15,13 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "$*"; echo "--- server:"; cat "$dir/server.err"; exit 1; }
+logged() {
+  for _ in $(seq 1 100); do
+    grep -q "$1" "$dir/access.log" && return 0
+    sleep 0.05
+  done
+  return 1
+}
 
 "$server_bin" --listen 127.0.0.1:0 --db "sqlite:$dir/server.sqlite" --config "$server_config" \
   >"$dir/access.log" 2>"$dir/server.err" &
