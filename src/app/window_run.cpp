@@ -19,6 +19,7 @@
 #include "platform/sdl/ad_view.h"
 #include "platform/sdl/art_cache.h"
 #include "platform/sdl/frontend.h"
+#include "platform/sdl/start_trace.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/ui_system.h"
 
@@ -170,9 +171,11 @@ class SavingWatch {
 // and the rest (objects, textures, the window, threads) the system lets go of faster than
 // taking it apart piece by piece would.
 [[noreturn]] void leave(engine::sdl::Frontend& fe, engine::Engine& e, int status) {
+    engine::sdl::traceStart("leaving");
     fe.window().saveState();
     fe.finishBackgroundWork();
     if (auto* settings = e.service<engine::Settings>()) settings->flush();
+    engine::sdl::traceStart("left");
     std::cout.flush();
     std::cerr.flush();
     std::_Exit(status);
@@ -199,7 +202,9 @@ int runWindowed(const Options& options) {
     auto making = std::async(std::launch::async, [&o, &audio, shooting] {
         std::unique_ptr<SdlAudio> a;
         if (!shooting) audio = (a = std::make_unique<SdlAudio>()).get();
-        return std::make_unique<Game>(o, std::move(a));
+        auto g = std::make_unique<Game>(o, std::move(a));
+        engine::sdl::traceStart("game made");
+        return g;
     });
     std::unique_ptr<engine::sdl::Frontend> fe;
     try {
@@ -209,6 +214,7 @@ int runWindowed(const Options& options) {
         return 1;
     }
     std::unique_ptr<Game> made = making.get();
+    engine::sdl::traceStart("game taken");
     Game& game = *made;
     // Without a display the front end draws offscreen: right for a screenshot, but a game nobody
     // can see would only run on, so it stops with a hint.
@@ -228,6 +234,7 @@ int runWindowed(const Options& options) {
         host->setClipboard(std::make_shared<SdlClipboard>());
     try {
         game.start(game.startScene());
+        engine::sdl::traceStart("scene loaded");
     } catch (const engine::SceneError& err) {
         std::cerr << "plimbo: " << err.what() << "\n";
         return 1;
@@ -245,6 +252,7 @@ int runWindowed(const Options& options) {
     if (!shooting)
         display.emplace(fe->window(), e.require<engine::Settings>(),
                         o.windowWidth > 0 || o.fullscreen);
+    engine::sdl::traceStart("loop starts");
     int64_t frames = 0;
     FrameCost cost;
     SavingWatch savingWatch;
@@ -255,7 +263,9 @@ int runWindowed(const Options& options) {
         if (auto* ui = e.service<engine::UiSystem>())
             fe->setTextFieldFocus(ui->focusedField() != nullptr);
         game.step(fe->frameTime());
+        if (frames == 0) engine::sdl::traceStart("first step");
         fe->render(e);
+        if (frames == 0) engine::sdl::traceStart("first scene drawn");
         fe->runGui(e, game.gui());
         if (ads) adView.draw(fe->overlay(), *ads, e);
         if (auto* host = e.service<engine::DesktopActivity>()) drawHost(*fe, e, *host);
@@ -268,9 +278,13 @@ int runWindowed(const Options& options) {
                 leave(*fe, e, 1);
             }
         }
+        if (frames == 1) engine::sdl::traceStart("first frame drawn");
         fe->present();
         // Start-up benchmarks wait for this line.
-        if (frames == 1) engine::log::info("window: first frame presented");
+        if (frames == 1) {
+            engine::log::info("window: first frame presented");
+            engine::sdl::traceStart("first frame presented");
+        }
         if (frames == FrameCost::kFrom) cost.begin();
         if (last) break;
     }

@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/sdl/art_cache.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/start_trace.h"
 #include "platform/ui/gui.h"
 
 #ifndef PLIMBO_FONT
@@ -26,29 +27,32 @@ Frontend::Frontend(FrontendOptions o) {
     // The art is read (or painted) and packed into pages while SDL makes the window and its
     // renderer, which takes it a good part of the start-up.
     struct Prepared {
-        std::vector<PaintedArt> art;
         ArtPages pages;
         bool stale = false;
     };
     auto preparing = std::async(std::launch::async, [dir = o.artCache, threads = o.artThreads] {
         Prepared p;
-        p.art = cachedArt(dir, threads, &p.stale);
-        p.pages = packArt(p.art);
+        p.pages = cachedArt(dir, threads, &p.stale);
+        traceStart(p.stale ? "art painted and packed" : "art read from the cache");
         return p;
     });
     window_ = std::make_unique<Window>(o.window);
+    traceStart("window and renderer made");
     // Typed text is wanted only while a text field has focus (setTextFieldFocus).
     SDL_StopTextInput();
     Prepared art = preparing.get();
     SDL_Renderer* r = window_->renderer();
-    textures_ = pageSizeFor(r) == art.pages.pageSize
-                    ? std::make_unique<TextureStore>(r, std::move(art.pages))
-                    : std::make_unique<TextureStore>(r, art.art);
-    artFromCache_ = !o.artCache.empty() && !art.stale;
-    // Written for the next start once this one has what it needs.
-    if (art.stale && !o.artCache.empty())
-        savingArt_ = std::async(std::launch::async, [dir = o.artCache, a = std::move(art.art)] {
-            saveCachedArt(dir, a);
+    // A renderer that takes smaller textures than the pages gets its own packing.
+    bool fits = pageSizeFor(r) == art.pages.pageSize;
+    textures_ = fits ? std::make_unique<TextureStore>(r, std::move(art.pages))
+                     : std::make_unique<TextureStore>(r, paintArt(o.artThreads));
+    traceStart("art uploaded");
+    artFromCache_ = !o.artCache.empty() && !art.stale && fits;
+    // Written for the next start once this one has what it needs; the store keeps the pages
+    // unchanged while it lives.
+    if ((art.stale || !fits) && !o.artCache.empty())
+        savingArt_ = std::async(std::launch::async, [dir = o.artCache, t = textures_.get()] {
+            saveCachedArt(dir, t->art());
         });
     artMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -56,7 +60,9 @@ Frontend::Frontend(FrontendOptions o) {
               artFromCache_ ? " from the cache" : "", ", ready ", int(artMs_),
               " ms after the window was asked for");
     text_ = std::make_unique<TextCache>(window_->renderer(), o.font.empty() ? PLIMBO_FONT : o.font);
+    traceStart("font opened");
     renderer_ = std::make_unique<Renderer>(window_->renderer(), *textures_, *text_);
+    traceStart("front end made");
 }
 
 void Frontend::finishBackgroundWork() {

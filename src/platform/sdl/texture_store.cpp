@@ -160,11 +160,12 @@ ArtPages packArt(const std::vector<PaintedArt>& art, int pageSize) {
 TextureStore::TextureStore(SDL_Renderer* renderer, const std::vector<PaintedArt>& art, int pageSize)
     : TextureStore(renderer, packArt(art, pageSize > 0 ? pageSize : pageSizeFor(renderer))) {}
 
-TextureStore::TextureStore(SDL_Renderer* renderer, ArtPages art) : renderer_(renderer) {
-    pagePixels_ = std::move(art.pixels);
-    for (size_t page = 0; page < pagePixels_.size(); ++page) {
+TextureStore::TextureStore(SDL_Renderer* renderer, ArtPages pages)
+    : renderer_(renderer), art_(std::move(pages)) {
+    const ArtPages& art = art_;
+    for (size_t page = 0; page < art.pixels.size(); ++page) {
         auto [pw, ph] = art.packed.pageSizes[page];
-        pages_.push_back(uploadPage(renderer, pagePixels_[page].data(), pw, ph));
+        pages_.push_back(uploadPage(renderer, art.pixels[page].data(), pw, ph));
     }
     for (size_t i = 0; i < art.pictures.size(); ++i) {
         const PackedRect& p = art.packed.at[i];
@@ -177,7 +178,7 @@ TextureStore::TextureStore(SDL_Renderer* renderer, ArtPages art) : renderer_(ren
                  float(p.y + pic.height) / float(ph),
                  pic.width,
                  pic.height};
-        r.pixels = pagePixels_[size_t(p.page)].data() + size_t(p.y) * size_t(pw) + size_t(p.x);
+        r.pixels = art.pixels[size_t(p.page)].data() + size_t(p.y) * size_t(pw) + size_t(p.x);
         r.pitch = pw;
         regions_[key(pic.entry->atlas, pic.entry->name)] = r;
     }

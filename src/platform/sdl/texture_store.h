@@ -80,6 +80,8 @@ class TextureStore {
     void add(const std::string& name, const Image& image);
 
     int pageCount() const { return int(pages_.size()); }
+    // The packed art as uploaded (for the art cache).
+    const ArtPages& art() const { return art_; }
     SDL_Texture* page(int i) const { return pages_[size_t(i)]; }
 
   private:
@@ -87,7 +89,7 @@ class TextureStore {
     Region loose(const Image& image);
     SDL_Renderer* renderer_;
     std::vector<SDL_Texture*> pages_;
-    std::vector<std::vector<uint32_t>> pagePixels_;                    // what each page holds, ARGB
+    ArtPages art_;                                                     // what each page holds, ARGB
     std::vector<std::unique_ptr<std::vector<uint32_t>>> loosePixels_;  // padded, as pages
     std::vector<SDL_Texture*> loose_;
     std::map<std::string, Region, std::less<>> regions_;  // key: atlas + '/' + name
