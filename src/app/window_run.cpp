@@ -127,6 +127,14 @@ void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActiv
 }
 
 namespace {
+// The splash view is drawn last and opaque over the whole window, unless an interstitial takes
+// its place (see drawHost).
+bool splashCovers(engine::DesktopActivity* host) {
+    if (!host) return false;
+    const engine::HostScreen s = host->screen();
+    return s.splashVisible && !s.interstitialShown;
+}
+
 // What a frame costs once the game runs (from frame kFrom on): wall time, the main thread's
 // CPU time, and the CPU time of all threads (a GPU driver that rasterizes in software works on
 // threads of its own). Logged at the end, for a player who wonders and for benchmarks.
@@ -264,9 +272,15 @@ int runWindowed(const Options& options) {
             fe->setTextFieldFocus(ui->focusedField() != nullptr);
         game.step(fe->frameTime());
         if (frames == 0) engine::sdl::traceStart("first step");
-        fe->render(e);
+        // Under the host's splash view (the first frames of a start) nothing shows: nothing is
+        // drawn, and the art goes up to the renderer meanwhile.
+        const bool covered = splashCovers(e.service<engine::DesktopActivity>());
+        if (covered)
+            fe->renderCovered();
+        else
+            fe->render(e);
         if (frames == 0) engine::sdl::traceStart("first scene drawn");
-        fe->runGui(e, game.gui());
+        fe->runGui(e, game.gui(), !covered);
         if (ads) adView.draw(fe->overlay(), *ads, e);
         if (auto* host = e.service<engine::DesktopActivity>()) drawHost(*fe, e, *host);
         ++frames;

@@ -20,9 +20,12 @@ std::function<Vec2(const std::string&)> guiTextureSizes() {
 
 Frontend::Frontend(FrontendOptions o) {
     // Events and game controllers first: the window needs the first, hot-plug the second.
+    traceStart("front end starts");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) ownsEvents_ = true;
+    traceStart("events started");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         log::info("input: no gamepad support (", SDL_GetError(), ")");
+    traceStart("gamepads started");
     auto t0 = std::chrono::steady_clock::now();
     // The art is read (or painted) and packed into pages while SDL makes the window and its
     // renderer, which takes it a good part of the start-up.
@@ -101,6 +104,8 @@ void Frontend::handleEvent(const SDL_Event& ev, Engine& engine) {
 }
 
 void Frontend::pumpEvents(Engine& engine) {
+    // Once the first frame is out, the art not drawn yet goes up a page a frame.
+    if (presented_ > 0) textures_->uploadNextPage();
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
         if (!filter_ || !filter_(ev)) handleEvent(ev, engine);
@@ -112,11 +117,17 @@ void Frontend::render(Engine& engine) {
     renderer_->drawScene(engine);
 }
 
-void Frontend::runGui(Engine& engine, Gui& gui) {
+void Frontend::renderCovered() {
+    SDL_Renderer* r = window_->renderer();
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+}
+
+void Frontend::runGui(Engine& engine, Gui& gui, bool draw) {
     gui.setTextureSizes(guiTextureSizes());
     gui.begin(engine.screen().width, engine.screen().height, engine.input());
     engine.guiPass(gui);
-    renderer_->drawGui(gui);
+    if (draw) renderer_->drawGui(gui);
 }
 
 std::optional<Image> Frontend::capture(std::string* why) {
@@ -136,6 +147,7 @@ void Frontend::present(const std::filesystem::path& file) {
         if (!saveScreenshot(window_->renderer(), file, &why)) log::warn("screenshot: ", why);
     }
     window_->present();
+    ++presented_;
 }
 
 AudioOutput& Frontend::openAudio(AudioOutput::Source source, AudioOptions options) {

@@ -55,6 +55,8 @@ class Frontend {
 
     void attach(Engine& engine);
     // Drains SDL's events into the engine and sets the screen size from the drawable size.
+    // After the first frame, uploads one page of the art not yet drawn from, so that the
+    // pages go up one a frame while the splash view shows.
     void pumpEvents(Engine& engine);
     // Feeds one event (tests synthesise them).
     void handleEvent(const SDL_Event& ev, Engine& engine);
@@ -62,8 +64,12 @@ class Frontend {
     double frameTime() { return clock_.tick(); }
 
     void render(Engine& engine);
-    // Starts the GUI at the screen size, runs the engine's GUI pass and draws what it recorded.
-    void runGui(Engine& engine, Gui& gui);
+    // In place of render, for a frame that something opaque covers whole (the host's splash
+    // view): only clears, so the art need not be up on the renderer yet.
+    void renderCovered();
+    // Starts the GUI at the screen size, runs the engine's GUI pass and draws what it recorded
+    // (unless the frame is covered).
+    void runGui(Engine& engine, Gui& gui, bool draw = true);
     Overlay& overlay() { return renderer_->overlay(); }
     // What is drawn so far this frame (call before present).
     std::optional<Image> capture(std::string* why = nullptr);
@@ -106,6 +112,7 @@ class Frontend {
     FrameClock clock_;
     double artMs_ = 0;
     bool artFromCache_ = false;
+    int64_t presented_ = 0;
     std::future<void> savingArt_;
     bool ownsEvents_ = false;
     std::function<bool(const SDL_Event&)> filter_;

@@ -96,7 +96,7 @@ struct Upload {
 };
 
 // A page goes up straight from the copy kept in memory: no staging buffer to fill first.
-SDL_Texture* uploadPage(SDL_Renderer* r, const uint32_t* pixels, int w, int h) {
+SDL_Texture* makePage(SDL_Renderer* r, const uint32_t* pixels, int w, int h) {
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t || SDL_UpdateTexture(t, nullptr, pixels, w * 4) != 0) {
         log::error("renderer: cannot make a ", w, "x", h, " texture: ", SDL_GetError());
@@ -163,15 +163,13 @@ TextureStore::TextureStore(SDL_Renderer* renderer, const std::vector<PaintedArt>
 TextureStore::TextureStore(SDL_Renderer* renderer, ArtPages pages)
     : renderer_(renderer), art_(std::move(pages)) {
     const ArtPages& art = art_;
-    for (size_t page = 0; page < art.pixels.size(); ++page) {
-        auto [pw, ph] = art.packed.pageSizes[page];
-        pages_.push_back(uploadPage(renderer, art.pixels[page].data(), pw, ph));
-    }
+    pages_.assign(art.pixels.size(), nullptr);
+    uploaded_.assign(art.pixels.size(), false);
     for (size_t i = 0; i < art.pictures.size(); ++i) {
         const PackedRect& p = art.packed.at[i];
         auto [pw, ph] = art.packed.pageSizes[size_t(p.page)];
         const auto& pic = art.pictures[i];
-        Region r{pages_[size_t(p.page)],
+        Region r{nullptr,
                  float(p.x) / float(pw),
                  float(p.y) / float(ph),
                  float(p.x + pic.width) / float(pw),
@@ -180,6 +178,7 @@ TextureStore::TextureStore(SDL_Renderer* renderer, ArtPages pages)
                  pic.height};
         r.pixels = art.pixels[size_t(p.page)].data() + size_t(p.y) * size_t(pw) + size_t(p.x);
         r.pitch = pw;
+        r.page = p.page;
         regions_[key(pic.entry->atlas, pic.entry->name)] = r;
     }
     // The placeholder keeps its squares sharp at any size.
@@ -210,9 +209,35 @@ TextureStore::~TextureStore() {
         if (t) SDL_DestroyTexture(t);
 }
 
-const Region* TextureStore::find(std::string_view atlas, std::string_view name) const {
+void TextureStore::uploadPage(int page) {
+    const auto i = size_t(page);
+    if (uploaded_[i]) return;
+    uploaded_[i] = true;
+    auto [pw, ph] = art_.packed.pageSizes[i];
+    pages_[i] = makePage(renderer_, art_.pixels[i].data(), pw, ph);
+    for (auto& [k, r] : regions_)
+        if (r.page == page) r.texture = pages_[i];
+}
+
+bool TextureStore::uploadNextPage() {
+    for (size_t i = 0; i < uploaded_.size(); ++i)
+        if (!uploaded_[i]) {
+            uploadPage(int(i));
+            return true;
+        }
+    return false;
+}
+
+SDL_Texture* TextureStore::page(int i) {
+    uploadPage(i);
+    return pages_[size_t(i)];
+}
+
+const Region* TextureStore::find(std::string_view atlas, std::string_view name) {
     auto it = regions_.find(key(atlas, name));
-    return it == regions_.end() ? nullptr : &it->second;
+    if (it == regions_.end()) return nullptr;
+    if (it->second.page >= 0) uploadPage(it->second.page);
+    return &it->second;
 }
 
 const Region& TextureStore::missing(std::string k) {

@@ -2,6 +2,8 @@
 // Every picture the renderer draws, by name: the painted art packed into a few atlas pages (so
 // a frame costs about one draw call per page), plus textures added at run time. A name that
 // does not exist gives the magenta/black placeholder and is logged once, never an error.
+// A page goes up to the renderer when a picture of it is first asked for, or with
+// uploadNextPage: the start's first frames (the splash view) need none of them.
 
 #include <SDL2/SDL.h>
 
@@ -29,6 +31,7 @@ struct Region {
     const uint32_t* pixels = nullptr;
     int pitch = 0;
     bool sharp = false;  // sampled nearest, never filtered (the placeholder, run-time pictures)
+    int page = -1;       // the art page it lies on; -1: a texture of its own
 };
 
 // Packs rectangles into pages with shelves (tallest first). Returns per item the page index and
@@ -74,21 +77,25 @@ class TextureStore {
     const Region& texture(std::string_view name);
     // A sprite of a named atlas ("UI", "pause_play"); falls back to a plain texture.
     const Region& sprite(std::string_view atlas, std::string_view name);
-    const Region* find(std::string_view atlas, std::string_view name) const;
+    const Region* find(std::string_view atlas, std::string_view name);
 
     // A picture made at run time (tests, the host's own pictures). Replaces one of that name.
     void add(const std::string& name, const Image& image);
 
     int pageCount() const { return int(pages_.size()); }
+    // Uploads one page not yet asked for; false when all are up.
+    bool uploadNextPage();
     // The packed art as uploaded (for the art cache).
     const ArtPages& art() const { return art_; }
-    SDL_Texture* page(int i) const { return pages_[size_t(i)]; }
+    SDL_Texture* page(int i);
 
   private:
+    void uploadPage(int page);
     const Region& missing(std::string key);
     Region loose(const Image& image);
     SDL_Renderer* renderer_;
-    std::vector<SDL_Texture*> pages_;
+    std::vector<SDL_Texture*> pages_;  // null until uploaded
+    std::vector<bool> uploaded_;
     ArtPages art_;                                                     // what each page holds, ARGB
     std::vector<std::unique_ptr<std::vector<uint32_t>>> loosePixels_;  // padded, as pages
     std::vector<SDL_Texture*> loose_;
