@@ -77,13 +77,29 @@ class SdlClipboard : public engine::Clipboard {
 
 }  // namespace
 
+namespace {
+const engine::Color kSplashColor{0.36f, 0.72f, 0.96f, 1};
+
+// The splash view lies opaque over the whole window, unless an interstitial takes its place.
+bool splashCovers(const engine::HostScreen& s) {
+    return s.splashVisible && !s.interstitialShown;
+}
+}  // namespace
+
 void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActivity& host,
-              bool clicks) {
+              bool clicks, bool splashBehind) {
     auto& o = fe.overlay();
     const engine::HostScreen s = host.screen();
     const float w = float(e.screen().width), h = float(e.screen().height);
     const float u = h / 720.0f;  // overlay unit: a 720-pixel-high screen
     const engine::Color white{1, 1, 1, 1}, ink{0.12f, 0.14f, 0.2f, 1};
+    if (splashCovers(s)) {
+        if (!splashBehind) o.fillRect({0, 0, w, h}, kSplashColor);
+        o.drawText({0, h / 2 - 110 * u, w, 150 * u}, "Plimbo", 130 * u, white,
+                   engine::sdl::TextAlign::Center, false, {0.1f, 0.25f, 0.5f, 1});
+        o.drawText({0, h / 2 + 60 * u, w, 50 * u}, "loading...", 34 * u, white);
+        return;
+    }
     bool clicked = false;
     engine::Vec2 at;
     for (auto& t : e.input().touches())
@@ -118,23 +134,9 @@ void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActiv
         o.fillRect(r, {0, 0, 0, 0.75f});
         o.drawText(r, s.notice, 26 * u, white, engine::sdl::TextAlign::Center, true);
     }
-    if (s.splashVisible) {
-        o.fillRect({0, 0, w, h}, {0.36f, 0.72f, 0.96f, 1});
-        o.drawText({0, h / 2 - 110 * u, w, 150 * u}, "Plimbo", 130 * u, white,
-                   engine::sdl::TextAlign::Center, false, {0.1f, 0.25f, 0.5f, 1});
-        o.drawText({0, h / 2 + 60 * u, w, 50 * u}, "loading...", 34 * u, white);
-    }
 }
 
 namespace {
-// The splash view is drawn last and opaque over the whole window, unless an interstitial takes
-// its place (see drawHost).
-bool splashCovers(engine::DesktopActivity* host) {
-    if (!host) return false;
-    const engine::HostScreen s = host->screen();
-    return s.splashVisible && !s.interstitialShown;
-}
-
 // What a frame costs once the game runs (from frame kFrom on): wall time, the main thread's
 // CPU time, and the CPU time of all threads (a GPU driver that rasterizes in software works on
 // threads of its own). Logged at the end, for a player who wonders and for benchmarks.
@@ -272,17 +274,18 @@ int runWindowed(const Options& options) {
             fe->setTextFieldFocus(ui->focusedField() != nullptr);
         game.step(fe->frameTime());
         if (frames == 0) engine::sdl::traceStart("first step");
-        // Under the host's splash view (the first frames of a start) nothing shows: nothing is
-        // drawn, and the art goes up to the renderer meanwhile.
-        const bool covered = splashCovers(e.service<engine::DesktopActivity>());
+        // Under the host's splash view (the first frames of a start) nothing shows: the frame
+        // is only cleared to its colour, and the art goes up to the renderer meanwhile.
+        auto* host = e.service<engine::DesktopActivity>();
+        const bool covered = host && splashCovers(host->screen());
         if (covered)
-            fe->renderCovered();
+            fe->renderCovered(kSplashColor);
         else
             fe->render(e);
-        if (frames == 0) engine::sdl::traceStart("first scene drawn");
+        if (frames == 0) engine::sdl::traceStart("first world drawn or cleared");
         fe->runGui(e, game.gui(), !covered);
-        if (ads) adView.draw(fe->overlay(), *ads, e);
-        if (auto* host = e.service<engine::DesktopActivity>()) drawHost(*fe, e, *host);
+        if (ads && !covered) adView.draw(fe->overlay(), *ads, e);
+        if (host) drawHost(*fe, e, *host, true, covered);
         ++frames;
         bool last = o.frames && frames >= *o.frames;
         if (last && shooting) {

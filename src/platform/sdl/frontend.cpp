@@ -1,5 +1,6 @@
 #include "platform/sdl/frontend.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/core/engine.h"
@@ -23,20 +24,24 @@ Frontend::Frontend(FrontendOptions o) {
     traceStart("front end starts");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) ownsEvents_ = true;
     traceStart("events started");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        log::info("input: no gamepad support (", SDL_GetError(), ")");
-    traceStart("gamepads started");
     auto t0 = std::chrono::steady_clock::now();
     // The art is read (or painted) and packed into pages while SDL makes the window and its
     // renderer, which takes it a good part of the start-up.
     struct Prepared {
-        ArtPages pages;
+        std::shared_ptr<const ArtPages> pages;
         bool stale = false;
+        std::future<void> saving;
     };
-    auto preparing = std::async(std::launch::async, [dir = o.artCache, threads = o.artThreads] {
+    const int threads = o.artThreads > 0 ? o.artThreads : std::max(1, coresToRunOn() - 1);
+    auto preparing = std::async(std::launch::async, [dir = o.artCache, threads] {
         Prepared p;
-        p.pages = cachedArt(dir, threads, &p.stale);
+        auto pages = std::make_shared<const ArtPages>(cachedArt(dir, threads, &p.stale));
         traceStart(p.stale ? "art painted and packed" : "art read from the cache");
+        // Painted art is written for the next start at once, while the renderer is still
+        // being made: a start that ends soon after its first frame need not wait for it.
+        if (p.stale && !dir.empty())
+            p.saving = std::async(std::launch::async, [dir, pages] { saveCachedArt(dir, *pages); });
+        p.pages = std::move(pages);
         return p;
     });
     window_ = std::make_unique<Window>(o.window);
@@ -44,19 +49,21 @@ Frontend::Frontend(FrontendOptions o) {
     // Typed text is wanted only while a text field has focus (setTextFieldFocus).
     SDL_StopTextInput();
     Prepared art = preparing.get();
+    savingArt_ = std::move(art.saving);
     SDL_Renderer* r = window_->renderer();
-    // A renderer that takes smaller textures than the pages gets its own packing.
-    bool fits = pageSizeFor(r) == art.pages.pageSize;
+    // A renderer that takes smaller textures than the pages gets its own packing, and the
+    // cache that packing.
+    bool fits = pageSizeFor(r) == art.pages->pageSize;
     textures_ = fits ? std::make_unique<TextureStore>(r, std::move(art.pages))
-                     : std::make_unique<TextureStore>(r, paintArt(o.artThreads));
+                     : std::make_unique<TextureStore>(r, paintArt(threads));
     traceStart("art uploaded");
     artFromCache_ = !o.artCache.empty() && !art.stale && fits;
-    // Written for the next start once this one has what it needs; the store keeps the pages
-    // unchanged while it lives.
-    if ((art.stale || !fits) && !o.artCache.empty())
+    if (!fits && !o.artCache.empty()) {
+        finishBackgroundWork();
         savingArt_ = std::async(std::launch::async, [dir = o.artCache, t = textures_.get()] {
             saveCachedArt(dir, t->art());
         });
+    }
     artMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     log::info("art: ", artTable().size(), " pictures in ", textures_->pageCount(), " pages",
@@ -66,6 +73,12 @@ Frontend::Frontend(FrontendOptions o) {
     traceStart("font opened");
     renderer_ = std::make_unique<Renderer>(window_->renderer(), *textures_, *text_);
     traceStart("front end made");
+}
+
+void Frontend::startGamepads() {
+    gamepadsStarted_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log::info("input: no gamepad support (", SDL_GetError(), ")");
 }
 
 void Frontend::finishBackgroundWork() {
@@ -104,8 +117,10 @@ void Frontend::handleEvent(const SDL_Event& ev, Engine& engine) {
 }
 
 void Frontend::pumpEvents(Engine& engine) {
-    // Once the first frame is out, the art not drawn yet goes up a page a frame.
+    // Once the first frame is out, the art not drawn yet goes up a page a frame, and gamepads
+    // are looked for (their arrival comes as events, so none is missed).
     if (presented_ > 0) textures_->uploadNextPage();
+    if (presented_ > 0 && !gamepadsStarted_) startGamepads();
     SDL_Event ev;
     while (SDL_PollEvent(&ev))
         if (!filter_ || !filter_(ev)) handleEvent(ev, engine);
@@ -117,9 +132,11 @@ void Frontend::render(Engine& engine) {
     renderer_->drawScene(engine);
 }
 
-void Frontend::renderCovered() {
+void Frontend::renderCovered(Color c) {
+    // Rounded as fills are, so a clear gives the very pixels a fill of that colour would.
+    auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     SDL_Renderer* r = window_->renderer();
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(r, byte(c.r), byte(c.g), byte(c.b), 255);
     SDL_RenderClear(r);
 }
 

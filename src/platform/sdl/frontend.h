@@ -65,8 +65,8 @@ class Frontend {
 
     void render(Engine& engine);
     // In place of render, for a frame that something opaque covers whole (the host's splash
-    // view): only clears, so the art need not be up on the renderer yet.
-    void renderCovered();
+    // view): only clears to its colour, so the art need not be up on the renderer yet.
+    void renderCovered(Color background);
     // Starts the GUI at the screen size, runs the engine's GUI pass and draws what it recorded
     // (unless the frame is covered).
     void runGui(Engine& engine, Gui& gui, bool draw = true);
@@ -103,6 +103,7 @@ class Frontend {
     void finishBackgroundWork();
 
   private:
+    void startGamepads();
     std::unique_ptr<Window> window_;
     std::unique_ptr<TextureStore> textures_;
     std::unique_ptr<TextCache> text_;
@@ -113,6 +114,7 @@ class Frontend {
     double artMs_ = 0;
     bool artFromCache_ = false;
     int64_t presented_ = 0;
+    bool gamepadsStarted_ = false;
     std::future<void> savingArt_;
     bool ownsEvents_ = false;
     std::function<bool(const SDL_Event&)> filter_;

@@ -160,9 +160,12 @@ ArtPages packArt(const std::vector<PaintedArt>& art, int pageSize) {
 TextureStore::TextureStore(SDL_Renderer* renderer, const std::vector<PaintedArt>& art, int pageSize)
     : TextureStore(renderer, packArt(art, pageSize > 0 ? pageSize : pageSizeFor(renderer))) {}
 
-TextureStore::TextureStore(SDL_Renderer* renderer, ArtPages pages)
+TextureStore::TextureStore(SDL_Renderer* renderer, ArtPages art)
+    : TextureStore(renderer, std::make_shared<const ArtPages>(std::move(art))) {}
+
+TextureStore::TextureStore(SDL_Renderer* renderer, std::shared_ptr<const ArtPages> pages)
     : renderer_(renderer), art_(std::move(pages)) {
-    const ArtPages& art = art_;
+    const ArtPages& art = *art_;
     pages_.assign(art.pixels.size(), nullptr);
     uploaded_.assign(art.pixels.size(), false);
     for (size_t i = 0; i < art.pictures.size(); ++i) {
@@ -213,8 +216,8 @@ void TextureStore::uploadPage(int page) {
     const auto i = size_t(page);
     if (uploaded_[i]) return;
     uploaded_[i] = true;
-    auto [pw, ph] = art_.packed.pageSizes[i];
-    pages_[i] = makePage(renderer_, art_.pixels[i].data(), pw, ph);
+    auto [pw, ph] = art_->packed.pageSizes[i];
+    pages_[i] = makePage(renderer_, art_->pixels[i].data(), pw, ph);
     for (auto& [k, r] : regions_)
         if (r.page == page) r.texture = pages_[i];
 }

@@ -67,8 +67,9 @@ class TextureStore {
 
     // Packs and uploads the art. pageSize 0: as large as the renderer allows, at most 2048.
     TextureStore(SDL_Renderer* renderer, const std::vector<PaintedArt>& art, int pageSize = 0);
-    // Uploads art packed beforehand.
+    // Uploads art packed beforehand (shared: the art cache may be writing it meanwhile).
     TextureStore(SDL_Renderer* renderer, ArtPages art);
+    TextureStore(SDL_Renderer* renderer, std::shared_ptr<const ArtPages> art);
     ~TextureStore();
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
@@ -86,7 +87,7 @@ class TextureStore {
     // Uploads one page not yet asked for; false when all are up.
     bool uploadNextPage();
     // The packed art as uploaded (for the art cache).
-    const ArtPages& art() const { return art_; }
+    const ArtPages& art() const { return *art_; }
     SDL_Texture* page(int i);
 
   private:
@@ -96,7 +97,7 @@ class TextureStore {
     SDL_Renderer* renderer_;
     std::vector<SDL_Texture*> pages_;  // null until uploaded
     std::vector<bool> uploaded_;
-    ArtPages art_;                                                     // what each page holds, ARGB
+    std::shared_ptr<const ArtPages> art_;                              // what each page holds, ARGB
     std::vector<std::unique_ptr<std::vector<uint32_t>>> loosePixels_;  // padded, as pages
     std::vector<SDL_Texture*> loose_;
     std::map<std::string, Region, std::less<>> regions_;  // key: atlas + '/' + name
