@@ -208,6 +208,9 @@ int runWindowed(const Options& options) {
     o.headless = shooting;
     // The game (settings, sounds, services) is made on another thread while SDL opens the
     // window and its renderer, the longest part of the start. A screenshot needs no sound.
+    // SDL's events are started first: making the game loads libcurl, and SDL would wait for
+    // the loader while it does.
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
     SdlAudio* audio = nullptr;
     auto making = std::async(std::launch::async, [&o, &audio, shooting] {
         std::unique_ptr<SdlAudio> a;
