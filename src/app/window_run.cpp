@@ -19,6 +19,7 @@
 #include "platform/sdl/ad_view.h"
 #include "platform/sdl/art_cache.h"
 #include "platform/sdl/frontend.h"
+#include "platform/sdl/gl_preload.h"
 #include "platform/sdl/start_trace.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/ui_system.h"
@@ -208,9 +209,10 @@ int runWindowed(const Options& options) {
     o.headless = shooting;
     // The game (settings, sounds, services) is made on another thread while SDL opens the
     // window and its renderer, the longest part of the start. A screenshot needs no sound.
-    // SDL's events are started first: making the game loads libcurl, and SDL would wait for
-    // the loader while it does.
+    // SDL's events are started first, then the GL driver is loaded on the side: making the
+    // game loads libcurl, and libraries are loaded one at a time.
     SDL_InitSubSystem(SDL_INIT_EVENTS);
+    if (!shooting) engine::sdl::preloadGlDriver();
     SdlAudio* audio = nullptr;
     auto making = std::async(std::launch::async, [&o, &audio, shooting] {
         std::unique_ptr<SdlAudio> a;
