@@ -12,6 +12,7 @@
 #include "app/display_options.h"
 #include "app/game.h"
 #include "platform/adsdk/desktop_ads.h"
+#include "platform/audio/audio_clips.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/config.h"
 #include "platform/core/log.h"
@@ -27,17 +28,19 @@
 namespace app {
 namespace {
 
-// Sound through the SDL device, opened once the window is up: the game is made on another
-// thread meanwhile. Until then, and with no device, the mixer still moves on, so sounds end.
+// Sound through the SDL device, opened once the first frame is out, and the game's sounds
+// made from then on on a thread of their own: neither is wanted on screen, and both would take
+// a core from the start (making the sounds takes longer than opening the window). Until then,
+// and with no device, the mixer still moves on, so sounds end.
 class SdlAudio : public engine::AudioBackend {
   public:
     const char* name() const override { return "sdl"; }
-    bool wantsSamples() const override { return true; }
     void open(engine::Mixer& mixer) override { mixer_ = &mixer; }
-    // On the main thread, after the front end is made.
-    void start(engine::sdl::Frontend& fe) {
+    // On the main thread, after the first frame.
+    void start(engine::sdl::Frontend& fe, engine::Engine& e) {
         fe_ = &fe;
         if (!mixer_) return;
+        engine::AudioClips::of(e).prepare();
         auto& out = fe.openAudio([m = mixer_](float* buf, int frames, int channels) {
             if (channels == engine::Mixer::kChannels) {
                 m->mix(buf, size_t(frames));
@@ -238,7 +241,6 @@ int runWindowed(const Options& options) {
                      "session (or xvfb-run), or use --headless\n";
         return 1;
     }
-    if (audio) audio->start(*fe);
     auto& e = game.engine();
     // Only the headless driver reads the diagnostics; a window would only pile them up.
     e.diagnostics().setRecording(false);
@@ -272,6 +274,7 @@ int runWindowed(const Options& options) {
     FrameCost cost;
     SavingWatch savingWatch;
     while (!e.quitRequested()) {
+        if (frames == 1 && audio) audio->start(*fe, e);
         if (display) display->frame();
         savingWatch.frame(e.require<engine::Settings>(), e.service<engine::DesktopActivity>());
         fe->pumpEvents(e);
