@@ -3,6 +3,9 @@
 // its page, and every page goes up once.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 #include "platform/sdl/texture_store.h"
 #include "sdl_fixture.h"
 
@@ -31,15 +34,20 @@ struct SoftwareTarget {
     }
 };
 
+// Two pictures too large to share a 64-pixel page.
+const ArtEntry kRedEntry{.name = "red", .width = 40, .height = 40},
+    kGreenEntry{.name = "green", .width = 40, .height = 40};
+
+ArtPages twoPages() {
+    return packArt({{&kRedEntry, sdltest::solid(40, 40, kRed)},
+                    {&kGreenEntry, sdltest::solid(40, 40, kGreen)}},
+                   64);
+}
+
 TEST(TextureStore, APageGoesUpWhenFirstAskedForOrOneACall) {
     SoftwareTarget target;
     ASSERT_TRUE(target.renderer) << SDL_GetError();
-    // Two pictures too large to share a 64-pixel page.
-    const ArtEntry red{.name = "red", .width = 40, .height = 40},
-        green{.name = "green", .width = 40, .height = 40};
-    TextureStore store(target.renderer, packArt({{&red, sdltest::solid(40, 40, kRed)},
-                                                 {&green, sdltest::solid(40, 40, kGreen)}},
-                                                64));
+    TextureStore store(target.renderer, twoPages());
     ASSERT_EQ(store.pageCount(), 2);
     const Region& g = store.texture("green");
     ASSERT_TRUE(g.texture) << "handed out with its page";
@@ -52,6 +60,22 @@ TEST(TextureStore, APageGoesUpWhenFirstAskedForOrOneACall) {
     EXPECT_NE(r.texture, g.texture);
     EXPECT_EQ(target.draw(r), kRed);
     EXPECT_EQ(target.draw(store.texture("green")), kGreen) << "uploaded once, still there";
+}
+
+// The software renderer's pages are as large as ours, so the art is used as it comes.
+TEST(TextureStore, ArtStillOnItsWayHoldsUpNoFrameUntilAPictureIsAskedFor) {
+    SoftwareTarget target;
+    ASSERT_TRUE(target.renderer) << SDL_GetError();
+    ArtPages pages = twoPages();
+    pages.pageSize = pageSizeFor(target.renderer);
+    std::promise<std::shared_ptr<const ArtPages>> coming;
+    TextureStore store(target.renderer, coming.get_future());
+    EXPECT_TRUE(store.uploadNextPage()) << "not waited for: there is still work to come";
+    std::thread bringing([&] { coming.set_value(std::make_shared<const ArtPages>(pages)); });
+    // Asked for, it is waited for.
+    EXPECT_EQ(target.draw(store.texture("red")), kRed);
+    bringing.join();
+    EXPECT_EQ(store.pageCount(), 2);
 }
 
 }  // namespace

@@ -26,49 +26,36 @@ Frontend::Frontend(FrontendOptions o) {
     traceStart("events started");
     auto t0 = std::chrono::steady_clock::now();
     // The art is read (or painted) and packed into pages while SDL makes the window and its
-    // renderer, which takes it a good part of the start-up.
-    struct Prepared {
-        std::shared_ptr<const ArtPages> pages;
-        bool stale = false;
-        std::future<void> saving;
-    };
+    // renderer, which takes it a good part of the start-up. Nothing waits for it until a
+    // picture is drawn: the first frames, under the splash view, draw none.
     const int threads = o.artThreads > 0 ? o.artThreads : std::max(1, coresToRunOn() - 1);
-    auto preparing = std::async(std::launch::async, [dir = o.artCache, threads] {
-        Prepared p;
-        auto pages = std::make_shared<const ArtPages>(cachedArt(dir, threads, &p.stale));
-        traceStart(p.stale ? "art painted and packed" : "art read from the cache");
-        // Painted art is written for the next start at once, while the renderer is still
-        // being made: a start that ends soon after its first frame need not wait for it.
-        if (p.stale && !dir.empty())
-            p.saving = std::async(std::launch::async, [dir, pages] { saveCachedArt(dir, *pages); });
-        p.pages = std::move(pages);
-        return p;
+    auto pages = std::make_shared<std::promise<std::shared_ptr<const ArtPages>>>();
+    auto arriving = pages->get_future();
+    preparingArt_ = std::async(std::launch::async, [this, dir = o.artCache, threads, pages, t0] {
+        bool stale = false;
+        std::shared_ptr<const ArtPages> art;
+        try {
+            art = std::make_shared<const ArtPages>(cachedArt(dir, threads, &stale));
+        } catch (...) {
+            pages->set_exception(std::current_exception());
+            return;
+        }
+        traceStart(stale ? "art painted and packed" : "art read from the cache");
+        const auto ms = std::chrono::steady_clock::now() - t0;
+        artMs_ = std::chrono::duration<double, std::milli>(ms).count();
+        artFromCache_ = !dir.empty() && !stale;
+        log::info("art: ", art->pictures.size(), " pictures in ", art->pixels.size(), " pages",
+                  artFromCache_ ? " from the cache" : "", ", ready ", int(artMs_),
+                  " ms after the window was asked for");
+        pages->set_value(art);
+        // Painted art is written for the next start at once, while the window opens.
+        if (stale && !dir.empty()) saveCachedArt(dir, *art);
     });
     window_ = std::make_unique<Window>(o.window);
     traceStart("window and renderer made");
     // Typed text is wanted only while a text field has focus (setTextFieldFocus).
     SDL_StopTextInput();
-    Prepared art = preparing.get();
-    savingArt_ = std::move(art.saving);
-    SDL_Renderer* r = window_->renderer();
-    // A renderer that takes smaller textures than the pages gets its own packing, and the
-    // cache that packing.
-    bool fits = pageSizeFor(r) == art.pages->pageSize;
-    textures_ = fits ? std::make_unique<TextureStore>(r, std::move(art.pages))
-                     : std::make_unique<TextureStore>(r, paintArt(threads));
-    traceStart("art uploaded");
-    artFromCache_ = !o.artCache.empty() && !art.stale && fits;
-    if (!fits && !o.artCache.empty()) {
-        finishBackgroundWork();
-        savingArt_ = std::async(std::launch::async, [dir = o.artCache, t = textures_.get()] {
-            saveCachedArt(dir, t->art());
-        });
-    }
-    artMs_ =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    log::info("art: ", artTable().size(), " pictures in ", textures_->pageCount(), " pages",
-              artFromCache_ ? " from the cache" : "", ", ready ", int(artMs_),
-              " ms after the window was asked for");
+    textures_ = std::make_unique<TextureStore>(window_->renderer(), std::move(arriving));
     text_ = std::make_unique<TextCache>(window_->renderer(), o.font.empty() ? PLIMBO_FONT : o.font);
     traceStart("font opened");
     renderer_ = std::make_unique<Renderer>(window_->renderer(), *textures_, *text_);
@@ -82,7 +69,7 @@ void Frontend::startGamepads() {
 }
 
 void Frontend::finishBackgroundWork() {
-    if (savingArt_.valid()) savingArt_.get();
+    if (preparingArt_.valid()) preparingArt_.get();
 }
 
 Frontend::~Frontend() {

@@ -14,6 +14,7 @@
 //         fe.present();                           // or fe.present("shot.png")
 //     }
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -94,8 +95,9 @@ class Frontend {
     TextureStore& textures() { return *textures_; }
     InputMapper& input() { return input_; }
     InputMapper::Geometry geometry() const;
-    // Milliseconds from the start of the front end to the art uploaded (painted or read from
+    // Milliseconds from the start of the front end to the art ready (painted or read from
     // the cache on another thread while the window opened), and whether it came from the cache.
+    // Both are set by the thread that brings the art; read them once a picture was drawn.
     double artMilliseconds() const { return artMs_; }
     bool artFromCache() const { return artFromCache_; }
     // Waits for work the front end left running (writing the art cache). The destructor does
@@ -111,11 +113,11 @@ class Frontend {
     std::unique_ptr<AudioOutput> audio_;
     InputMapper input_;
     FrameClock clock_;
-    double artMs_ = 0;
-    bool artFromCache_ = false;
+    std::atomic<double> artMs_ = 0;
+    std::atomic<bool> artFromCache_ = false;
     int64_t presented_ = 0;
     bool gamepadsStarted_ = false;
-    std::future<void> savingArt_;
+    std::future<void> preparingArt_;  // reads or paints the art, then writes it to the cache
     bool ownsEvents_ = false;
     std::function<bool(const SDL_Event&)> filter_;
 };

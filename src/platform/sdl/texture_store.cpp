@@ -164,7 +164,38 @@ TextureStore::TextureStore(SDL_Renderer* renderer, ArtPages art)
     : TextureStore(renderer, std::make_shared<const ArtPages>(std::move(art))) {}
 
 TextureStore::TextureStore(SDL_Renderer* renderer, std::shared_ptr<const ArtPages> pages)
-    : renderer_(renderer), art_(std::move(pages)) {
+    : renderer_(renderer) {
+    // The placeholder keeps its squares sharp at any size.
+    placeholder_ = loose(checker());
+    placeholder_.placeholder = true;
+    place(std::move(pages));
+}
+
+TextureStore::TextureStore(SDL_Renderer* renderer, std::future<std::shared_ptr<const ArtPages>> art)
+    : renderer_(renderer), pending_(std::move(art)) {
+    placeholder_ = loose(checker());
+    placeholder_.placeholder = true;
+}
+
+bool TextureStore::artReady() const {
+    return !pending_.valid() ||
+           pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void TextureStore::waitForArt() {
+    if (!pending_.valid()) return;
+    std::shared_ptr<const ArtPages> art = pending_.get();
+    // A renderer that takes smaller textures than the pages gets a packing of its own.
+    const int size = pageSizeFor(renderer_);
+    if (art->pageSize != size) {
+        log::info("renderer: textures of at most ", size, " pixels; painting the art again");
+        art = std::make_shared<const ArtPages>(packArt(paintArt(), size));
+    }
+    place(std::move(art));
+}
+
+void TextureStore::place(std::shared_ptr<const ArtPages> pages) {
+    art_ = std::move(pages);
     const ArtPages& art = *art_;
     pages_.assign(art.pixels.size(), nullptr);
     uploaded_.assign(art.pixels.size(), false);
@@ -182,11 +213,9 @@ TextureStore::TextureStore(SDL_Renderer* renderer, std::shared_ptr<const ArtPage
         r.pixels = art.pixels[size_t(p.page)].data() + size_t(p.y) * size_t(pw) + size_t(p.x);
         r.pitch = pw;
         r.page = p.page;
-        regions_[key(pic.entry->atlas, pic.entry->name)] = r;
+        // A picture added at run time before the art came keeps its place.
+        regions_.emplace(key(pic.entry->atlas, pic.entry->name), r);
     }
-    // The placeholder keeps its squares sharp at any size.
-    placeholder_ = loose(checker());
-    placeholder_.placeholder = true;
 }
 
 Region TextureStore::loose(const Image& image) {
@@ -223,6 +252,8 @@ void TextureStore::uploadPage(int page) {
 }
 
 bool TextureStore::uploadNextPage() {
+    if (!artReady()) return true;
+    waitForArt();
     for (size_t i = 0; i < uploaded_.size(); ++i)
         if (!uploaded_[i]) {
             uploadPage(int(i));
@@ -231,12 +262,24 @@ bool TextureStore::uploadNextPage() {
     return false;
 }
 
+int TextureStore::pageCount() {
+    waitForArt();
+    return int(pages_.size());
+}
+
+const ArtPages& TextureStore::art() {
+    waitForArt();
+    return *art_;
+}
+
 SDL_Texture* TextureStore::page(int i) {
+    waitForArt();
     uploadPage(i);
     return pages_[size_t(i)];
 }
 
 const Region* TextureStore::find(std::string_view atlas, std::string_view name) {
+    waitForArt();
     auto it = regions_.find(key(atlas, name));
     if (it == regions_.end()) return nullptr;
     if (it->second.page >= 0) uploadPage(it->second.page);

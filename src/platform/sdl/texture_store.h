@@ -2,11 +2,13 @@
 // Every picture the renderer draws, by name: the painted art packed into a few atlas pages (so
 // a frame costs about one draw call per page), plus textures added at run time. A name that
 // does not exist gives the magenta/black placeholder and is logged once, never an error.
-// A page goes up to the renderer when a picture of it is first asked for, or with
-// uploadNextPage: the start's first frames (the splash view) need none of them.
+// The art may still be on its way (read or painted on another thread): it is waited for when a
+// picture is first asked for. A page goes up to the renderer when a picture of it is first asked
+// for, or with uploadNextPage: the start's first frames (the splash view) need none of them.
 
 #include <SDL2/SDL.h>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -70,6 +72,8 @@ class TextureStore {
     // Uploads art packed beforehand (shared: the art cache may be writing it meanwhile).
     TextureStore(SDL_Renderer* renderer, ArtPages art);
     TextureStore(SDL_Renderer* renderer, std::shared_ptr<const ArtPages> art);
+    // Art that another thread is still reading or painting.
+    TextureStore(SDL_Renderer* renderer, std::future<std::shared_ptr<const ArtPages>> art);
     ~TextureStore();
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
@@ -83,20 +87,25 @@ class TextureStore {
     // A picture made at run time (tests, the host's own pictures). Replaces one of that name.
     void add(const std::string& name, const Image& image);
 
-    int pageCount() const { return int(pages_.size()); }
-    // Uploads one page not yet asked for; false when all are up.
+    int pageCount();
+    // Uploads one page not yet asked for, unless the art has not come yet; false when all are
+    // up.
     bool uploadNextPage();
-    // The packed art as uploaded (for the art cache).
-    const ArtPages& art() const { return *art_; }
+    // The packed art as uploaded.
+    const ArtPages& art();
     SDL_Texture* page(int i);
 
   private:
+    bool artReady() const;
+    void waitForArt();
+    void place(std::shared_ptr<const ArtPages> art);
     void uploadPage(int page);
     const Region& missing(std::string key);
     Region loose(const Image& image);
     SDL_Renderer* renderer_;
     std::vector<SDL_Texture*> pages_;  // null until uploaded
     std::vector<bool> uploaded_;
+    std::future<std::shared_ptr<const ArtPages>> pending_;
     std::shared_ptr<const ArtPages> art_;                              // what each page holds, ARGB
     std::vector<std::unique_ptr<std::vector<uint32_t>>> loosePixels_;  // padded, as pages
     std::vector<SDL_Texture*> loose_;
