@@ -49,7 +49,12 @@ Frontend::Frontend(FrontendOptions o) {
                   " ms after the window was asked for");
         pages->set_value(art);
         // Painted art is written for the next start at once, while the window opens.
-        if (stale && !dir.empty()) saveCachedArt(dir, *art);
+        if (!stale || dir.empty()) return;
+        try {
+            saveCachedArt(dir, *art);
+        } catch (const std::exception& e) {
+            log::warn("art: not cached: ", e.what());
+        }
     });
     window_ = std::make_unique<Window>(o.window);
     traceStart("window and renderer made");

@@ -184,7 +184,15 @@ bool TextureStore::artReady() const {
 
 void TextureStore::waitForArt() {
     if (!pending_.valid()) return;
-    std::shared_ptr<const ArtPages> art = pending_.get();
+    std::shared_ptr<const ArtPages> art;
+    try {
+        art = pending_.get();
+    } catch (const std::exception& e) {
+        // The game goes on with placeholders rather than end over its pictures.
+        log::error("renderer: the art could not be made (", e.what(), ")");
+        art_ = std::make_shared<const ArtPages>();
+        return;
+    }
     // A renderer that takes smaller textures than the pages gets a packing of its own.
     const int size = pageSizeFor(renderer_);
     if (art->pageSize != size) {
