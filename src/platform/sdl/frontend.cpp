@@ -20,7 +20,7 @@ std::function<Vec2(const std::string&)> guiTextureSizes() {
 }
 
 Frontend::Frontend(FrontendOptions o) {
-    // Events and game controllers first: the window needs the first, hot-plug the second.
+    // Events first: the window needs them. Gamepads are looked for once the first frame is out.
     traceStart("front end starts");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) ownsEvents_ = true;
     traceStart("events started");

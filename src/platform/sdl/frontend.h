@@ -2,7 +2,7 @@
 // The desktop front end in one piece: window, art, renderer, input and (on request) audio.
 // The app's loop:
 //
-//     engine::sdl::Frontend fe(options);          // window, art painted and uploaded
+//     engine::sdl::Frontend fe(options);          // window; the art comes on the side
 //     fe.attach(engine);                          // screen size, GUI texture sizes
 //     auto& audio = fe.openAudio(mixerCallback);  // optional
 //     while (!engine.quitRequested()) {
