@@ -3,7 +3,8 @@
 // - start-up and closing, side by side with a bare SDL program that opens a window and presents
 //   once: milliseconds from spawning the process to its first presented frame (the line "first
 //   frame presented" on its standard error) and from there to the process's end; the game with
-//   a warm art cache (painted on an earlier start) and a cold one (no art cached);
+//   a warm art cache (painted on an earlier start) and a cold one (no art cached); where the
+//   milliseconds of one start go, stage by stage, the game logs with PLIMBO_TRACE_START=1;
 // - a frame of autoplayed play in three scenes, no vsync: wall time, the main thread's CPU time
 //   and the CPU time of all threads, as the game reports them when it closes.
 #include <benchmark/benchmark.h>

@@ -22,6 +22,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/register.h"
 #include "platform/sdl/frontend.h"
+#include "platform/sdl/start_trace.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/ui_system.h"
 #include "runner/runner.h"
@@ -93,7 +94,9 @@ Game::Game(const Options& options, std::unique_ptr<engine::AudioBackend> audio)
     for (auto& problem : config_->urlProblems())
         engine::log::warn(problem);
 
+    engine::sdl::traceStart("game: types registered, config read");
     engine_ = std::make_unique<engine::Engine>(assetsDir());
+    engine::sdl::traceStart("game: engine made");
     auto& e = *engine_;
     e.setFixedStep(options_.headless);
     if (options_.seed) e.random().seed(*options_.seed);
@@ -112,12 +115,14 @@ Game::Game(const Options& options, std::unique_ptr<engine::AudioBackend> audio)
 
     e.provide<engine::Configuration>(config_);
     engine::attachSettings(e, engine::Settings::open(settingsFile(data)));
+    engine::sdl::traceStart("game: settings open");
     engine::attachUi(e);
     // The GUI lays its textures out by their painted sizes, headless too.
     gui_.setTextureSizes(engine::sdl::guiTextureSizes());
     engine::attachPhysics(e);
     engine::attachAnimation(e);
     engine::attachAudio(e, std::move(audio));
+    engine::sdl::traceStart("game: ui, physics, animation, audio attached");
     engine::attachHost(e, data);
     engine::HttpOptions http;
     http.connectTimeout = config_->getNumber("http.connectTimeout", http.connectTimeout);

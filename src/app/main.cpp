@@ -14,6 +14,7 @@
 #include "app/window_run.h"
 #include "platform/core/config.h"
 #include "platform/core/log.h"
+#include "platform/sdl/start_trace.h"
 #include "platform/settings/instance_lock.h"
 
 namespace {
@@ -82,6 +83,7 @@ int runHeadless(const app::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::sdl::traceStart("main");
     app::Options options;
     try {
         options = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));

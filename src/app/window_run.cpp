@@ -12,6 +12,7 @@
 #include "app/display_options.h"
 #include "app/game.h"
 #include "platform/adsdk/desktop_ads.h"
+#include "platform/audio/audio_clips.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/config.h"
 #include "platform/core/log.h"
@@ -19,23 +20,27 @@
 #include "platform/sdl/ad_view.h"
 #include "platform/sdl/art_cache.h"
 #include "platform/sdl/frontend.h"
+#include "platform/sdl/gl_preload.h"
+#include "platform/sdl/start_trace.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/ui_system.h"
 
 namespace app {
 namespace {
 
-// Sound through the SDL device, opened once the window is up: the game is made on another
-// thread meanwhile. Until then, and with no device, the mixer still moves on, so sounds end.
+// Sound through the SDL device, opened once the first frame is out, and the game's sounds
+// made from then on on a thread of their own: neither is wanted on screen, and both would take
+// a core from the start (making the sounds takes longer than opening the window). Until then,
+// and with no device, the mixer still moves on, so sounds end.
 class SdlAudio : public engine::AudioBackend {
   public:
     const char* name() const override { return "sdl"; }
-    bool wantsSamples() const override { return true; }
     void open(engine::Mixer& mixer) override { mixer_ = &mixer; }
-    // On the main thread, after the front end is made.
-    void start(engine::sdl::Frontend& fe) {
+    // On the main thread, after the first frame.
+    void start(engine::sdl::Frontend& fe, engine::Engine& e) {
         fe_ = &fe;
         if (!mixer_) return;
+        engine::AudioClips::of(e).prepare();
         auto& out = fe.openAudio([m = mixer_](float* buf, int frames, int channels) {
             if (channels == engine::Mixer::kChannels) {
                 m->mix(buf, size_t(frames));
@@ -76,13 +81,29 @@ class SdlClipboard : public engine::Clipboard {
 
 }  // namespace
 
+namespace {
+const engine::Color kSplashColor{0.36f, 0.72f, 0.96f, 1};
+
+// The splash view lies opaque over the whole window, unless an interstitial takes its place.
+bool splashCovers(const engine::HostScreen& s) {
+    return s.splashVisible && !s.interstitialShown;
+}
+}  // namespace
+
 void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActivity& host,
-              bool clicks) {
+              bool clicks, bool splashBehind) {
     auto& o = fe.overlay();
     const engine::HostScreen s = host.screen();
     const float w = float(e.screen().width), h = float(e.screen().height);
     const float u = h / 720.0f;  // overlay unit: a 720-pixel-high screen
     const engine::Color white{1, 1, 1, 1}, ink{0.12f, 0.14f, 0.2f, 1};
+    if (splashCovers(s)) {
+        if (!splashBehind) o.fillRect({0, 0, w, h}, kSplashColor);
+        o.drawText({0, h / 2 - 110 * u, w, 150 * u}, "Plimbo", 130 * u, white,
+                   engine::sdl::TextAlign::Center, false, {0.1f, 0.25f, 0.5f, 1});
+        o.drawText({0, h / 2 + 60 * u, w, 50 * u}, "loading...", 34 * u, white);
+        return;
+    }
     bool clicked = false;
     engine::Vec2 at;
     for (auto& t : e.input().touches())
@@ -116,12 +137,6 @@ void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActiv
         engine::Rect r{w / 2 - 420 * u, h - 200 * u, 840 * u, 110 * u};
         o.fillRect(r, {0, 0, 0, 0.75f});
         o.drawText(r, s.notice, 26 * u, white, engine::sdl::TextAlign::Center, true);
-    }
-    if (s.splashVisible) {
-        o.fillRect({0, 0, w, h}, {0.36f, 0.72f, 0.96f, 1});
-        o.drawText({0, h / 2 - 110 * u, w, 150 * u}, "Plimbo", 130 * u, white,
-                   engine::sdl::TextAlign::Center, false, {0.1f, 0.25f, 0.5f, 1});
-        o.drawText({0, h / 2 + 60 * u, w, 50 * u}, "loading...", 34 * u, white);
     }
 }
 
@@ -170,9 +185,11 @@ class SavingWatch {
 // and the rest (objects, textures, the window, threads) the system lets go of faster than
 // taking it apart piece by piece would.
 [[noreturn]] void leave(engine::sdl::Frontend& fe, engine::Engine& e, int status) {
+    engine::sdl::traceStart("leaving");
     fe.window().saveState();
     fe.finishBackgroundWork();
     if (auto* settings = e.service<engine::Settings>()) settings->flush();
+    engine::sdl::traceStart("left");
     std::cout.flush();
     std::cerr.flush();
     std::_Exit(status);
@@ -195,11 +212,17 @@ int runWindowed(const Options& options) {
     o.headless = shooting;
     // The game (settings, sounds, services) is made on another thread while SDL opens the
     // window and its renderer, the longest part of the start. A screenshot needs no sound.
+    // SDL's events are started first, then the GL driver is loaded on the side: making the
+    // game loads libcurl, and libraries are loaded one at a time.
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    if (!shooting) engine::sdl::preloadGlDriver();
     SdlAudio* audio = nullptr;
     auto making = std::async(std::launch::async, [&o, &audio, shooting] {
         std::unique_ptr<SdlAudio> a;
         if (!shooting) audio = (a = std::make_unique<SdlAudio>()).get();
-        return std::make_unique<Game>(o, std::move(a));
+        auto g = std::make_unique<Game>(o, std::move(a));
+        engine::sdl::traceStart("game made");
+        return g;
     });
     std::unique_ptr<engine::sdl::Frontend> fe;
     try {
@@ -209,6 +232,7 @@ int runWindowed(const Options& options) {
         return 1;
     }
     std::unique_ptr<Game> made = making.get();
+    engine::sdl::traceStart("game taken");
     Game& game = *made;
     // Without a display the front end draws offscreen: right for a screenshot, but a game nobody
     // can see would only run on, so it stops with a hint.
@@ -217,7 +241,6 @@ int runWindowed(const Options& options) {
                      "session (or xvfb-run), or use --headless\n";
         return 1;
     }
-    if (audio) audio->start(*fe);
     auto& e = game.engine();
     // Only the headless driver reads the diagnostics; a window would only pile them up.
     e.diagnostics().setRecording(false);
@@ -228,6 +251,7 @@ int runWindowed(const Options& options) {
         host->setClipboard(std::make_shared<SdlClipboard>());
     try {
         game.start(game.startScene());
+        engine::sdl::traceStart("scene loaded");
     } catch (const engine::SceneError& err) {
         std::cerr << "plimbo: " << err.what() << "\n";
         return 1;
@@ -245,20 +269,31 @@ int runWindowed(const Options& options) {
     if (!shooting)
         display.emplace(fe->window(), e.require<engine::Settings>(),
                         o.windowWidth > 0 || o.fullscreen);
+    engine::sdl::traceStart("loop starts");
     int64_t frames = 0;
     FrameCost cost;
     SavingWatch savingWatch;
     while (!e.quitRequested()) {
+        if (frames == 1 && audio) audio->start(*fe, e);
         if (display) display->frame();
         savingWatch.frame(e.require<engine::Settings>(), e.service<engine::DesktopActivity>());
         fe->pumpEvents(e);
         if (auto* ui = e.service<engine::UiSystem>())
             fe->setTextFieldFocus(ui->focusedField() != nullptr);
         game.step(fe->frameTime());
-        fe->render(e);
-        fe->runGui(e, game.gui());
-        if (ads) adView.draw(fe->overlay(), *ads, e);
-        if (auto* host = e.service<engine::DesktopActivity>()) drawHost(*fe, e, *host);
+        if (frames == 0) engine::sdl::traceStart("first step");
+        // Under the host's splash view (the first frames of a start) nothing shows: the frame
+        // is only cleared to its colour, and the art goes up to the renderer meanwhile.
+        auto* host = e.service<engine::DesktopActivity>();
+        const bool covered = host && splashCovers(host->screen());
+        if (covered)
+            fe->renderCovered(kSplashColor);
+        else
+            fe->render(e);
+        if (frames == 0) engine::sdl::traceStart("first world drawn or cleared");
+        fe->runGui(e, game.gui(), !covered);
+        if (ads && !covered) adView.draw(fe->overlay(), *ads, e);
+        if (host) drawHost(*fe, e, *host, true, covered);
         ++frames;
         bool last = o.frames && frames >= *o.frames;
         if (last && shooting) {
@@ -268,9 +303,13 @@ int runWindowed(const Options& options) {
                 leave(*fe, e, 1);
             }
         }
+        if (frames == 1) engine::sdl::traceStart("first frame drawn");
         fe->present();
         // Start-up benchmarks wait for this line.
-        if (frames == 1) engine::log::info("window: first frame presented");
+        if (frames == 1) {
+            engine::log::info("window: first frame presented");
+            engine::sdl::traceStart("first frame presented");
+        }
         if (frames == FrameCost::kFrom) cost.begin();
         if (last) break;
     }

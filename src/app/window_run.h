@@ -14,9 +14,10 @@ class Frontend;
 
 namespace app {
 
-// The host's own drawn parts, over the game; with clicks, a tap closes what it lands on.
+// The host's own drawn parts, over the game; with clicks, a tap closes what it lands on. The
+// splash view hides everything else; splashBehind: the frame is cleared to its colour already.
 void drawHost(engine::sdl::Frontend& fe, engine::Engine& e, engine::DesktopActivity& host,
-              bool clicks = true);
+              bool clicks = true, bool splashBehind = false);
 
 // Runs until the player quits (or --frames are done; --screenshot saves the last one).
 // Returns the exit status.

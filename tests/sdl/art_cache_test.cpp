@@ -1,5 +1,5 @@
-// The art kept on disk: a file read back gives the same pictures, and every kind of bad file
-// is told apart, refused and painted over, never drawn from.
+// The art kept on disk: a file read back gives the same pages and places, and every kind of bad
+// file is told apart, refused and painted over, never drawn from.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,17 +9,24 @@
 
 namespace {
 namespace fs = std::filesystem;
-using engine::sdl::PaintedArt;
+using engine::sdl::ArtPages;
 
-const std::vector<PaintedArt>& painted() {
-    static const std::vector<PaintedArt> art = engine::sdl::paintArt();
+const ArtPages& painted() {
+    static const ArtPages art = engine::sdl::packArt(engine::sdl::paintArt());
     return art;
 }
 
-bool samePictures(const std::vector<PaintedArt>& a, const std::vector<PaintedArt>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].entry != b[i].entry || a[i].image.pixels != b[i].image.pixels) return false;
+bool samePictures(const ArtPages& a, const ArtPages& b) {
+    if (a.pageSize != b.pageSize || a.pixels != b.pixels ||
+        a.packed.pageSizes != b.packed.pageSizes || a.pictures.size() != b.pictures.size())
+        return false;
+    for (size_t i = 0; i < a.pictures.size(); ++i) {
+        const auto &p = a.pictures[i], &q = b.pictures[i];
+        const auto &at = a.packed.at[i], &bt = b.packed.at[i];
+        if (p.entry != q.entry || p.width != q.width || p.height != q.height ||
+            at.page != bt.page || at.x != bt.x || at.y != bt.y)
+            return false;
+    }
     return true;
 }
 
@@ -55,7 +62,22 @@ const BadFile kBadFiles[] = {
          std::string b = bytesOf(f);
          write(f, b.substr(0, b.size() / 3));
      },
-     0, "damaged (its checksum does not match)"},
+     0, "cut short"},
+    {"CutInItsHeader",
+     [](const fs::path& f) {
+         std::string b = bytesOf(f);
+         write(f, b.substr(0, 200));
+     },
+     0, "cut short"},
+    {"APageOfImpossibleSize",
+     [](const fs::path& f) {
+         // The first page's width, after the magic, format, version, page size and counts.
+         std::string b = bytesOf(f);
+         const uint32_t huge = 1u << 30;
+         b.replace(8 + 4 + 8 + 4 + 4 + 4, 4, reinterpret_cast<const char*>(&huge), 4);
+         write(f, b);
+     },
+     0, "damaged (a page of 1073741824x"},
     {"OtherVersion", [](const fs::path&) {}, 12345, "of another version"},
     {"ADirectory",
      [](const fs::path& f) {
@@ -86,7 +108,7 @@ TEST_P(ArtCacheFile, ABadFileIsRefusedWithItsReason) {
     c.spoil(f);
     std::string why;
     EXPECT_FALSE(engine::sdl::loadArt(f, c.versionAsked ? c.versionAsked : 7, &why));
-    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(why.rfind(c.why, 0), 0u) << why;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ArtCacheFile, ::testing::ValuesIn(kBadFiles),
@@ -97,6 +119,7 @@ TEST(ArtCache, ADamagedCacheIsPaintedAgainAndWrittenAnew) {
     bool stale = false;
     auto first = engine::sdl::cachedArt(dir.path(), 0, &stale);
     EXPECT_TRUE(stale) << "nothing cached yet";
+    EXPECT_TRUE(samePictures(first, painted()));
     engine::sdl::saveCachedArt(dir.path(), first);
     fs::path file;
     for (auto& e : fs::directory_iterator(dir.path()))

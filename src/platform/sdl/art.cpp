@@ -1,5 +1,7 @@
 #include "platform/sdl/art.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -173,10 +175,16 @@ Image paintOne(const ArtEntry& e) {
     return img;
 }
 
+int coresToRunOn() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 std::vector<PaintedArt> paintArt(int threads) {
     const auto& table = artTable();
     std::vector<PaintedArt> out(table.size());
-    if (threads <= 0) threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    if (threads <= 0) threads = coresToRunOn();
     threads = std::min<int>(threads, int(table.size()));
     // The big pictures go first so that no thread is left with one at the end.
     std::vector<size_t> order(table.size());

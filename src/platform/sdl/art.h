@@ -45,10 +45,12 @@ struct PaintedArt {
     Image image;
 };
 
-// Paints every row of the table on up to `threads` threads (0: one per core). The result is the
-// same on every run and machine with the same font.
+// Paints every row of the table on up to `threads` threads (0: one per core it may run on).
+// The result is the same on every run and machine with the same font.
 std::vector<PaintedArt> paintArt(int threads = 0);
 Image paintOne(const ArtEntry& entry);
+// The cores this process may run on (a process pinned to a few has fewer than the machine).
+int coresToRunOn();
 
 // Font for the few pictures that carry words or numbers (button faces, level numbers).
 void setArtFontDirectory(std::filesystem::path dir);

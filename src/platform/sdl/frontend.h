@@ -2,7 +2,7 @@
 // The desktop front end in one piece: window, art, renderer, input and (on request) audio.
 // The app's loop:
 //
-//     engine::sdl::Frontend fe(options);          // window, art painted and uploaded
+//     engine::sdl::Frontend fe(options);          // window; the art comes on the side
 //     fe.attach(engine);                          // screen size, GUI texture sizes
 //     auto& audio = fe.openAudio(mixerCallback);  // optional
 //     while (!engine.quitRequested()) {
@@ -14,6 +14,7 @@
 //         fe.present();                           // or fe.present("shot.png")
 //     }
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -55,6 +56,8 @@ class Frontend {
 
     void attach(Engine& engine);
     // Drains SDL's events into the engine and sets the screen size from the drawable size.
+    // After the first frame, uploads one page of the art not yet drawn from, so that the
+    // pages go up one a frame while the splash view shows.
     void pumpEvents(Engine& engine);
     // Feeds one event (tests synthesise them).
     void handleEvent(const SDL_Event& ev, Engine& engine);
@@ -62,8 +65,12 @@ class Frontend {
     double frameTime() { return clock_.tick(); }
 
     void render(Engine& engine);
-    // Starts the GUI at the screen size, runs the engine's GUI pass and draws what it recorded.
-    void runGui(Engine& engine, Gui& gui);
+    // In place of render, for a frame that something opaque covers whole (the host's splash
+    // view): only clears to its colour, so the art need not be up on the renderer yet.
+    void renderCovered(Color background);
+    // Starts the GUI at the screen size, runs the engine's GUI pass and draws what it recorded
+    // (unless the frame is covered).
+    void runGui(Engine& engine, Gui& gui, bool draw = true);
     Overlay& overlay() { return renderer_->overlay(); }
     // What is drawn so far this frame (call before present).
     std::optional<Image> capture(std::string* why = nullptr);
@@ -88,8 +95,9 @@ class Frontend {
     TextureStore& textures() { return *textures_; }
     InputMapper& input() { return input_; }
     InputMapper::Geometry geometry() const;
-    // Milliseconds from the start of the front end to the art uploaded (painted or read from
+    // Milliseconds from the start of the front end to the art ready (painted or read from
     // the cache on another thread while the window opened), and whether it came from the cache.
+    // Both are set by the thread that brings the art; read them once a picture was drawn.
     double artMilliseconds() const { return artMs_; }
     bool artFromCache() const { return artFromCache_; }
     // Waits for work the front end left running (writing the art cache). The destructor does
@@ -97,6 +105,7 @@ class Frontend {
     void finishBackgroundWork();
 
   private:
+    void startGamepads();
     std::unique_ptr<Window> window_;
     std::unique_ptr<TextureStore> textures_;
     std::unique_ptr<TextCache> text_;
@@ -104,9 +113,11 @@ class Frontend {
     std::unique_ptr<AudioOutput> audio_;
     InputMapper input_;
     FrameClock clock_;
-    double artMs_ = 0;
-    bool artFromCache_ = false;
-    std::future<void> savingArt_;
+    std::atomic<double> artMs_ = 0;
+    std::atomic<bool> artFromCache_ = false;
+    int64_t presented_ = 0;
+    bool gamepadsStarted_ = false;
+    std::future<void> preparingArt_;  // reads or paints the art, then writes it to the cache
     bool ownsEvents_ = false;
     std::function<bool(const SDL_Event&)> filter_;
 };

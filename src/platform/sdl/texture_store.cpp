@@ -96,7 +96,7 @@ struct Upload {
 };
 
 // A page goes up straight from the copy kept in memory: no staging buffer to fill first.
-SDL_Texture* uploadPage(SDL_Renderer* r, const uint32_t* pixels, int w, int h) {
+SDL_Texture* makePage(SDL_Renderer* r, const uint32_t* pixels, int w, int h) {
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t || SDL_UpdateTexture(t, nullptr, pixels, w * 4) != 0) {
         log::error("renderer: cannot make a ", w, "x", h, " texture: ", SDL_GetError());
@@ -160,30 +160,70 @@ ArtPages packArt(const std::vector<PaintedArt>& art, int pageSize) {
 TextureStore::TextureStore(SDL_Renderer* renderer, const std::vector<PaintedArt>& art, int pageSize)
     : TextureStore(renderer, packArt(art, pageSize > 0 ? pageSize : pageSizeFor(renderer))) {}
 
-TextureStore::TextureStore(SDL_Renderer* renderer, ArtPages art) : renderer_(renderer) {
-    pagePixels_ = std::move(art.pixels);
-    for (size_t page = 0; page < pagePixels_.size(); ++page) {
-        auto [pw, ph] = art.packed.pageSizes[page];
-        pages_.push_back(uploadPage(renderer, pagePixels_[page].data(), pw, ph));
+TextureStore::TextureStore(SDL_Renderer* renderer, ArtPages art)
+    : TextureStore(renderer, std::make_shared<const ArtPages>(std::move(art))) {}
+
+TextureStore::TextureStore(SDL_Renderer* renderer, std::shared_ptr<const ArtPages> pages)
+    : renderer_(renderer) {
+    // The placeholder keeps its squares sharp at any size.
+    placeholder_ = loose(checker());
+    placeholder_.placeholder = true;
+    place(std::move(pages));
+}
+
+TextureStore::TextureStore(SDL_Renderer* renderer, std::future<std::shared_ptr<const ArtPages>> art)
+    : renderer_(renderer), pending_(std::move(art)) {
+    placeholder_ = loose(checker());
+    placeholder_.placeholder = true;
+}
+
+bool TextureStore::artReady() const {
+    return !pending_.valid() ||
+           pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void TextureStore::waitForArt() {
+    if (!pending_.valid()) return;
+    std::shared_ptr<const ArtPages> art;
+    try {
+        art = pending_.get();
+    } catch (const std::exception& e) {
+        // The game goes on with placeholders rather than end over its pictures.
+        log::error("renderer: the art could not be made (", e.what(), ")");
+        art_ = std::make_shared<const ArtPages>();
+        return;
     }
+    // A renderer that takes smaller textures than the pages gets a packing of its own.
+    const int size = pageSizeFor(renderer_);
+    if (art->pageSize != size) {
+        log::info("renderer: textures of at most ", size, " pixels; painting the art again");
+        art = std::make_shared<const ArtPages>(packArt(paintArt(), size));
+    }
+    place(std::move(art));
+}
+
+void TextureStore::place(std::shared_ptr<const ArtPages> pages) {
+    art_ = std::move(pages);
+    const ArtPages& art = *art_;
+    pages_.assign(art.pixels.size(), nullptr);
+    uploaded_.assign(art.pixels.size(), false);
     for (size_t i = 0; i < art.pictures.size(); ++i) {
         const PackedRect& p = art.packed.at[i];
         auto [pw, ph] = art.packed.pageSizes[size_t(p.page)];
         const auto& pic = art.pictures[i];
-        Region r{pages_[size_t(p.page)],
+        Region r{nullptr,
                  float(p.x) / float(pw),
                  float(p.y) / float(ph),
                  float(p.x + pic.width) / float(pw),
                  float(p.y + pic.height) / float(ph),
                  pic.width,
                  pic.height};
-        r.pixels = pagePixels_[size_t(p.page)].data() + size_t(p.y) * size_t(pw) + size_t(p.x);
+        r.pixels = art.pixels[size_t(p.page)].data() + size_t(p.y) * size_t(pw) + size_t(p.x);
         r.pitch = pw;
-        regions_[key(pic.entry->atlas, pic.entry->name)] = r;
+        r.page = p.page;
+        // A picture added at run time before the art came keeps its place.
+        regions_.emplace(key(pic.entry->atlas, pic.entry->name), r);
     }
-    // The placeholder keeps its squares sharp at any size.
-    placeholder_ = loose(checker());
-    placeholder_.placeholder = true;
 }
 
 Region TextureStore::loose(const Image& image) {
@@ -209,9 +249,49 @@ TextureStore::~TextureStore() {
         if (t) SDL_DestroyTexture(t);
 }
 
-const Region* TextureStore::find(std::string_view atlas, std::string_view name) const {
+void TextureStore::uploadPage(int page) {
+    const auto i = size_t(page);
+    if (uploaded_[i]) return;
+    uploaded_[i] = true;
+    auto [pw, ph] = art_->packed.pageSizes[i];
+    pages_[i] = makePage(renderer_, art_->pixels[i].data(), pw, ph);
+    for (auto& [k, r] : regions_)
+        if (r.page == page) r.texture = pages_[i];
+}
+
+bool TextureStore::uploadNextPage() {
+    if (!artReady()) return true;
+    waitForArt();
+    for (size_t i = 0; i < uploaded_.size(); ++i)
+        if (!uploaded_[i]) {
+            uploadPage(int(i));
+            return true;
+        }
+    return false;
+}
+
+int TextureStore::pageCount() {
+    waitForArt();
+    return int(pages_.size());
+}
+
+const ArtPages& TextureStore::art() {
+    waitForArt();
+    return *art_;
+}
+
+SDL_Texture* TextureStore::page(int i) {
+    waitForArt();
+    uploadPage(i);
+    return pages_[size_t(i)];
+}
+
+const Region* TextureStore::find(std::string_view atlas, std::string_view name) {
+    waitForArt();
     auto it = regions_.find(key(atlas, name));
-    return it == regions_.end() ? nullptr : &it->second;
+    if (it == regions_.end()) return nullptr;
+    if (it->second.page >= 0) uploadPage(it->second.page);
+    return &it->second;
 }
 
 const Region& TextureStore::missing(std::string k) {

@@ -2,9 +2,13 @@
 // Every picture the renderer draws, by name: the painted art packed into a few atlas pages (so
 // a frame costs about one draw call per page), plus textures added at run time. A name that
 // does not exist gives the magenta/black placeholder and is logged once, never an error.
+// The art may still be on its way (read or painted on another thread): it is waited for when a
+// picture is first asked for. A page goes up to the renderer when a picture of it is first asked
+// for, or with uploadNextPage: the start's first frames (the splash view) need none of them.
 
 #include <SDL2/SDL.h>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,6 +33,7 @@ struct Region {
     const uint32_t* pixels = nullptr;
     int pitch = 0;
     bool sharp = false;  // sampled nearest, never filtered (the placeholder, run-time pictures)
+    int page = -1;       // the art page it lies on; -1: a texture of its own
 };
 
 // Packs rectangles into pages with shelves (tallest first). Returns per item the page index and
@@ -64,8 +69,11 @@ class TextureStore {
 
     // Packs and uploads the art. pageSize 0: as large as the renderer allows, at most 2048.
     TextureStore(SDL_Renderer* renderer, const std::vector<PaintedArt>& art, int pageSize = 0);
-    // Uploads art packed beforehand.
+    // Uploads art packed beforehand (shared: the art cache may be writing it meanwhile).
     TextureStore(SDL_Renderer* renderer, ArtPages art);
+    TextureStore(SDL_Renderer* renderer, std::shared_ptr<const ArtPages> art);
+    // Art that another thread is still reading or painting.
+    TextureStore(SDL_Renderer* renderer, std::future<std::shared_ptr<const ArtPages>> art);
     ~TextureStore();
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
@@ -74,20 +82,31 @@ class TextureStore {
     const Region& texture(std::string_view name);
     // A sprite of a named atlas ("UI", "pause_play"); falls back to a plain texture.
     const Region& sprite(std::string_view atlas, std::string_view name);
-    const Region* find(std::string_view atlas, std::string_view name) const;
+    const Region* find(std::string_view atlas, std::string_view name);
 
     // A picture made at run time (tests, the host's own pictures). Replaces one of that name.
     void add(const std::string& name, const Image& image);
 
-    int pageCount() const { return int(pages_.size()); }
-    SDL_Texture* page(int i) const { return pages_[size_t(i)]; }
+    int pageCount();
+    // Uploads one page not yet asked for, unless the art has not come yet; false when all are
+    // up.
+    bool uploadNextPage();
+    // The packed art as uploaded.
+    const ArtPages& art();
+    SDL_Texture* page(int i);
 
   private:
+    bool artReady() const;
+    void waitForArt();
+    void place(std::shared_ptr<const ArtPages> art);
+    void uploadPage(int page);
     const Region& missing(std::string key);
     Region loose(const Image& image);
     SDL_Renderer* renderer_;
-    std::vector<SDL_Texture*> pages_;
-    std::vector<std::vector<uint32_t>> pagePixels_;                    // what each page holds, ARGB
+    std::vector<SDL_Texture*> pages_;  // null until uploaded
+    std::vector<bool> uploaded_;
+    std::future<std::shared_ptr<const ArtPages>> pending_;
+    std::shared_ptr<const ArtPages> art_;                              // what each page holds, ARGB
     std::vector<std::unique_ptr<std::vector<uint32_t>>> loosePixels_;  // padded, as pages
     std::vector<SDL_Texture*> loose_;
     std::map<std::string, Region, std::less<>> regions_;  // key: atlas + '/' + name

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/log.h"
+#include "platform/sdl/start_trace.h"
 
 namespace engine::sdl {
 
@@ -45,6 +46,7 @@ Window::Window(const WindowOptions& o) : stateFile_(o.stateFile) {
         if (!startVideo(true)) throw std::runtime_error(std::string("no video: ") + SDL_GetError());
     }
     ownsVideo_ = true;
+    traceStart("video started");
 
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -61,6 +63,7 @@ Window::Window(const WindowOptions& o) : stateFile_(o.stateFile) {
     }
     if (!window_) throw std::runtime_error(std::string("cannot make a window: ") + SDL_GetError());
     offscreen_ = onOffscreenDriver();
+    traceStart("window made");
 
     // Offscreen there is nothing to accelerate; the software renderer reads back exactly. Its
     // window surface must not go through a GL texture either: SDL would spend some 50 ms
