@@ -47,14 +47,40 @@ void Batch::copy(const SizedCopy& c, SDL_Rect src, SDL_Rect dst) {
     }
     if (dst.w <= 0 || dst.h <= 0) return;
     flush();
+    if (target_ && !SDL_GetRenderTarget(renderer_)) return copyDirect(c, src, dst);
+    SDL_Texture* t = copies_->texture(c);
+    if (!t) return;
     // Only the runs of the copy that have something in them, the opaque ones without a blend.
     for (const CopyRun& r : c.runs) {
         SDL_Rect run{r.x, r.y, r.w, r.h}, part;
         if (!SDL_IntersectRect(&run, &src, &part)) continue;
         SDL_Rect to{dst.x + part.x - src.x, dst.y + part.y - src.y, part.w, part.h};
-        SDL_SetTextureBlendMode(c.texture, r.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopy(renderer_, c.texture, &part, &to);
+        SDL_SetTextureBlendMode(t, r.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, t, &part, &to);
         ++calls_;
+    }
+}
+
+void Batch::copyDirect(const SizedCopy& c, SDL_Rect src, SDL_Rect dst) {
+    const SDL_Rect whole{0, 0, target_.width, target_.height};
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&dst, &whole, &in)) return;
+    src.x += in.x - dst.x, src.y += in.y - dst.y;
+    src.w = in.w, src.h = in.h;
+    SDL_RenderFlush(renderer_);  // what SDL still holds goes under the copy
+    for (const CopyRun& r : c.runs) {
+        SDL_Rect run{r.x, r.y, r.w, r.h}, part;
+        if (!SDL_IntersectRect(&run, &src, &part)) continue;
+        const int x = in.x + part.x - src.x, y = in.y + part.y - src.y;
+        for (int row = 0; row < part.h; ++row) {
+            const uint32_t* from = c.argb.data() + ptrdiff_t(part.y + row) * c.width + part.x;
+            uint32_t* to = target_.pixels + ptrdiff_t(y + row) * target_.pitch + x;
+            if (r.opaque)
+                std::copy_n(from, part.w, to);
+            else
+                blendPixels(to, from, part.w);
+        }
+        ++direct_;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/sdl/pixel_blend.h"
 #include "platform/sdl/sized_copies.h"
 #include "platform/sdl/texture_store.h"
 
@@ -24,6 +25,8 @@ class Batch {
     void useCopies(SizedCopies* copies) { copies_ = copies; }
     // Where copies may draw (the renderer's clip rectangle); null: the whole target.
     void setClip(const SDL_Rect* clip);
+    // The window's pixels, which copies go straight into while no texture is the target.
+    void setTarget(PixelTarget target) { target_ = target; }
 
     // A parallelogram: corner o (the picture's bottom-left), sides ax (along the picture's
     // width) and ay (along its height, towards its top). u and v are the picture's own texture
@@ -38,7 +41,9 @@ class Batch {
 
     void flush();
     int drawCalls() const { return calls_; }
-    void resetStats() { calls_ = 0; }
+    // Runs of copies written straight into the target.
+    int directRuns() const { return direct_; }
+    void resetStats() { calls_ = direct_ = 0; }
 
   private:
     bool copyUpright(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, float u1, float v0,
@@ -46,6 +51,7 @@ class Batch {
     bool copyTurned(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, float u1, float v0,
                     float v1, SDL_Color c);
     void copy(const SizedCopy& c, SDL_Rect src, SDL_Rect dst);
+    void copyDirect(const SizedCopy& c, SDL_Rect src, SDL_Rect dst);
     void use(SDL_Texture* t);
     int vertex(const Region& r, Vec2 p, float u, float v, SDL_Color c);
 
@@ -53,11 +59,12 @@ class Batch {
     SizedCopies* copies_ = nullptr;
     bool clipped_ = false;
     SDL_Rect clip_{};
+    PixelTarget target_;
     SDL_Texture* texture_ = nullptr;
     bool hasTexture_ = false;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> index_;
-    int calls_ = 0;
+    int calls_ = 0, direct_ = 0;
 };
 
 // Splits a range of texture coordinates at whole numbers, so that each piece maps into one copy

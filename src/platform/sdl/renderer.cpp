@@ -87,6 +87,7 @@ void Renderer::drawScene(Engine& e) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(sdl_, nullptr);
     batch_.setClip(nullptr);
+    if (copies_) batch_.setTarget(windowPixels(sdl_));
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
 
@@ -282,7 +283,9 @@ void Renderer::drawGui(const Gui& gui) {
 void Renderer::endFrame() {
     batch_.flush();
     frame_.drawCalls = batch_.drawCalls();
+    frame_.direct = batch_.directRuns();
     batch_.resetStats();
+    batch_.setTarget({});  // the window's surface may be another by the next frame
     stats_ = frame_;
     frame_ = {};
     text_.endFrame();

@@ -50,6 +50,7 @@ class Renderer {
         int sprites = 0;
         int widgets = 0;
         int composed = 0;  // world draws that came from the composed backdrop
+        int direct = 0;    // runs of copies written straight into the window's pixels
     };
     // The copies pictures are drawn from (software renderer), else null.
     const SizedCopies* copies() const { return copies_.get(); }

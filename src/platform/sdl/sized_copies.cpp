@@ -142,19 +142,27 @@ const SizedCopy* SizedCopies::find(const Key& k) {
 const SizedCopy* SizedCopies::keep(const Key& k, std::vector<uint32_t>& argb, SizedCopy copy,
                                    SDL_Color tint) {
     applyTint(argb, tint);
-    copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                     copy.width, copy.height);
-    if (!copy.texture) {
-        log::error("renderer: cannot make a ", copy.width, "x", copy.height,
-                   " texture: ", SDL_GetError());
-        return nullptr;
-    }
-    SDL_UpdateTexture(copy.texture, nullptr, argb.data(), copy.width * 4);
     copy.runs = runsOf(argb, copy.width, copy.height);
+    copy.argb = std::move(argb);
     pixels_ += int64_t(copy.width) * copy.height;
     auto& e = copies_[k];
-    e = {copy, frame_};
+    e = {std::move(copy), frame_};
     return &e.copy;
+}
+
+SDL_Texture* SizedCopies::texture(const SizedCopy& c) {
+    if (c.texture) return c.texture;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, c.width, c.height);
+    if (!t) {
+        if (!warned_)
+            log::error("renderer: cannot make a ", c.width, "x", c.height,
+                       " texture: ", SDL_GetError());
+        warned_ = true;
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, c.argb.data(), c.width * 4);
+    return c.texture = t;
 }
 
 const SizedCopy* SizedCopies::upright(const Region& r, int w, int h, bool flipX, bool flipY,
@@ -186,7 +194,7 @@ const SizedCopy* SizedCopies::upright(const Region& r, int w, int h, bool flipX,
         for (int y = 0; y < h / 2; ++y)
             std::swap_ranges(argb.begin() + ptrdiff_t(y) * w, argb.begin() + ptrdiff_t(y + 1) * w,
                              argb.begin() + ptrdiff_t(h - 1 - y) * w);
-    return keep(k, argb, {nullptr, w, h, 0, 0, {}}, tint);
+    return keep(k, argb, {{}, w, h, 0, 0, {}}, tint);
 }
 
 const SizedCopy* SizedCopies::turned(const Region& r, Vec2 a, Vec2 b, SDL_Color tint) {
@@ -216,7 +224,7 @@ const SizedCopy* SizedCopies::turned(const Region& r, Vec2 a, Vec2 b, SDL_Color 
             argb[size_t(y) * size_t(w) + size_t(x)] =
                 sample(r, s * float(r.width), (1 - t) * float(r.height));
         }
-    return keep(k, argb, {nullptr, w, h, x0, y0, {}}, tint);
+    return keep(k, argb, {{}, w, h, x0, y0, {}}, tint);
 }
 
 }  // namespace engine::sdl

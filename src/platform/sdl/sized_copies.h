@@ -24,11 +24,13 @@ struct CopyRun {
 };
 
 struct SizedCopy {
-    SDL_Texture* texture = nullptr;
+    std::vector<uint32_t> argb;  // the copy's pixels, tint baked in, `width` a row
     int width = 0, height = 0;
     // Where the copy's top-left pixel goes from the picture's bottom-left corner (turned copies).
     int offsetX = 0, offsetY = 0;
     std::vector<CopyRun> runs;  // in bands of kBand rows
+    // Made the first time SDL has to draw the copy (into a texture target); null before.
+    mutable SDL_Texture* texture = nullptr;
 };
 
 class SizedCopies {
@@ -50,6 +52,9 @@ class SizedCopies {
     // The picture drawn on the parallelogram with sides a (along its width) and b (towards its
     // top), in target pixels with y down, from its bottom-left corner.
     const SizedCopy* turned(const Region& r, Vec2 a, Vec2 b, SDL_Color tint);
+
+    // The copy as a texture, made on first use; null (logged) when there is none to be had.
+    SDL_Texture* texture(const SizedCopy& c);
 
     // Lets go of the copies not drawn for kKeepFrames frames.
     void endFrame();
@@ -78,6 +83,7 @@ class SizedCopies {
     SDL_Renderer* renderer_;
     std::map<Key, Entry> copies_;
     int64_t frame_ = 0, pixels_ = 0;
+    bool warned_ = false;
 };
 
 }  // namespace engine::sdl
