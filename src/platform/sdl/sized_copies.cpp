@@ -92,6 +92,7 @@ uint32_t sample(const Region& r, float x, float y) {
     const uint32_t* row0 = r.pixels + ptrdiff_t(y0) * r.pitch;
     const uint32_t* row1 = row0 + r.pitch;
     uint32_t p[4] = {row0[x0], row0[x0 + 1], row1[x0], row1[x0 + 1]};
+    if ((p[0] | p[1] | p[2] | p[3]) == 0) return 0;  // the gaps of a sparse picture (rain)
     float w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
