@@ -42,6 +42,13 @@ Rect widgetPixels(const Camera& cam, const Screen& s, Rect world) {
     return toTarget({a.x, a.y, b.x - a.x, b.y - a.y}, s.height);
 }
 
+// Whether a view in target pixels takes in every pixel of the screen.
+bool covers(const Rect& view, const Screen& s) {
+    return std::lround(view.x) <= 0 && std::lround(view.y) <= 0 &&
+           std::lround(view.x + view.width) >= s.width &&
+           std::lround(view.y + view.height) >= s.height;
+}
+
 float pixelsPerUnit(const Camera& cam, const Screen& s) {
     return cam.pixelRect(s).height / cam.viewHeight();
 }
@@ -88,9 +95,6 @@ void Renderer::drawScene(Engine& e) {
     SDL_RenderSetClipRect(sdl_, nullptr);
     batch_.setClip(nullptr);
     if (copies_) batch_.setTarget(windowPixels(sdl_));
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
-
     std::vector<const Camera*> cams;
     for (auto& o : e.objects()) {
         if (!o->activeInHierarchy()) continue;
@@ -102,6 +106,13 @@ void Renderer::drawScene(Engine& e) {
     std::stable_sort(cams.begin(), cams.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
+    // Black under the bars, unless the first camera clears the whole target itself.
+    const bool covered = !cams.empty() && cams.front()->clear &&
+                         covers(toTarget(cams.front()->pixelRect(s), s.height), s);
+    if (!covered) {
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+    }
     bool worldDrawn = false;
     for (const Camera* cam : cams) {
         Rect view = toTarget(cam->pixelRect(s), s.height);
