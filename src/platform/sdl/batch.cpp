@@ -66,22 +66,22 @@ void Batch::copyDirect(const SizedCopy& c, SDL_Rect src, SDL_Rect dst) {
     SDL_Rect in;
     if (!SDL_IntersectRect(&dst, &whole, &in)) return;
     src.x += in.x - dst.x, src.y += in.y - dst.y;
-    src.w = in.w, src.h = in.h;
     SDL_RenderFlush(renderer_);  // what SDL still holds goes under the copy
-    for (const CopyRun& r : c.runs) {
-        SDL_Rect run{r.x, r.y, r.w, r.h}, part;
-        if (!SDL_IntersectRect(&run, &src, &part)) continue;
-        const int x = in.x + part.x - src.x, y = in.y + part.y - src.y;
-        for (int row = 0; row < part.h; ++row) {
-            const uint32_t* from = c.argb.data() + ptrdiff_t(part.y + row) * c.width + part.x;
-            uint32_t* to = target_.pixels + ptrdiff_t(y + row) * target_.pitch + x;
-            if (r.opaque)
-                std::copy_n(from, part.w, to);
+    for (int row = 0; row < in.h; ++row) {
+        const int y = src.y + row;
+        const uint32_t* from = c.argb.data() + ptrdiff_t(y) * c.width;
+        uint32_t* to = target_.pixels + ptrdiff_t(in.y + row) * target_.pitch + in.x - src.x;
+        for (uint32_t i = c.rowSpans[size_t(y)]; i < c.rowSpans[size_t(y) + 1]; ++i) {
+            const RowSpan& sp = c.spans[i];
+            const int x0 = std::max(sp.x, src.x), x1 = std::min(sp.x + sp.w, src.x + in.w);
+            if (x0 >= x1) continue;
+            if (sp.opaque)
+                std::copy_n(from + x0, x1 - x0, to + x0);
             else
-                blendPixels(to, from, part.w);
+                blendPixels(to + x0, from + x0, x1 - x0);
         }
-        ++direct_;
     }
+    ++direct_;
 }
 
 // An upright piece: the picture's repeat is copied at the size one repeat is drawn, and each

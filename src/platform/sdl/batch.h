@@ -41,7 +41,7 @@ class Batch {
 
     void flush();
     int drawCalls() const { return calls_; }
-    // Runs of copies written straight into the target.
+    // Copies written straight into the target.
     int directRuns() const { return direct_; }
     void resetStats() { calls_ = direct_ = 0; }
 

@@ -62,6 +62,48 @@ std::vector<CopyRun> runsOf(const std::vector<uint32_t>& argb, int w, int h) {
     return runs;
 }
 
+// Each row's stretches with something in them (see RowSpan).
+void spansOf(const std::vector<uint32_t>& argb, int w, int h, SizedCopy& c) {
+    constexpr int kGap = SizedCopies::kGap, kSolid = SizedCopies::kSolid;
+    c.spans.clear();
+    c.rowSpans.assign(size_t(h) + 1, 0);
+    for (int y = 0; y < h; ++y) {
+        c.rowSpans[size_t(y)] = uint32_t(c.spans.size());
+        const uint32_t* row = argb.data() + ptrdiff_t(y) * w;
+        auto alpha = [&](int x) { return row[x] >> 24; };
+        // The end of the stretch of pixels from x whose alpha is `a`.
+        auto runOf = [&](int x, uint32_t a) {
+            while (x < w && alpha(x) == a)
+                ++x;
+            return x;
+        };
+        int x = runOf(0, 0);
+        while (x < w) {
+            if (int e = runOf(x, 255); e - x >= kSolid) {
+                c.spans.push_back({x, e - x, true});
+                x = runOf(e, 0);
+                continue;
+            }
+            const int start = x;
+            int end = x;  // past the last pixel that shows
+            while (x < w) {
+                if (alpha(x) == 0) {
+                    int g = runOf(x, 0);
+                    if (g - x >= kGap || g == w) break;
+                    x = g;
+                } else if (int e = runOf(x, 255); alpha(x) == 255 && e - x >= kSolid) {
+                    break;
+                } else {
+                    x = end = std::max(x + 1, e);
+                }
+            }
+            c.spans.push_back({start, end - start, false});
+            x = runOf(end, 0);
+        }
+    }
+    c.rowSpans[size_t(h)] = uint32_t(c.spans.size());
+}
+
 // A turned picture is copied at its turn rounded to kTurnSteps a circle and its sides to half
 // pixels: a sprite that sways (the rain) keeps using a few copies instead of making one every
 // frame. Half a degree moves the far corner of a 200-pixel picture by under a pixel.
@@ -143,7 +185,7 @@ const SizedCopy* SizedCopies::find(const Key& k) {
 const SizedCopy* SizedCopies::keep(const Key& k, std::vector<uint32_t>& argb, SizedCopy copy,
                                    SDL_Color tint) {
     applyTint(argb, tint);
-    copy.runs = runsOf(argb, copy.width, copy.height);
+    spansOf(argb, copy.width, copy.height, copy);
     copy.argb = std::move(argb);
     pixels_ += int64_t(copy.width) * copy.height;
     auto& e = copies_[k];
@@ -163,6 +205,7 @@ SDL_Texture* SizedCopies::texture(const SizedCopy& c) {
         return nullptr;
     }
     SDL_UpdateTexture(t, nullptr, c.argb.data(), c.width * 4);
+    c.runs = runsOf(c.argb, c.width, c.height);
     return c.texture = t;
 }
 
@@ -195,7 +238,7 @@ const SizedCopy* SizedCopies::upright(const Region& r, int w, int h, bool flipX,
         for (int y = 0; y < h / 2; ++y)
             std::swap_ranges(argb.begin() + ptrdiff_t(y) * w, argb.begin() + ptrdiff_t(y + 1) * w,
                              argb.begin() + ptrdiff_t(h - 1 - y) * w);
-    return keep(k, argb, {{}, w, h, 0, 0, {}}, tint);
+    return keep(k, argb, {.width = w, .height = h}, tint);
 }
 
 const SizedCopy* SizedCopies::turned(const Region& r, Vec2 a, Vec2 b, SDL_Color tint) {
@@ -225,7 +268,7 @@ const SizedCopy* SizedCopies::turned(const Region& r, Vec2 a, Vec2 b, SDL_Color 
             argb[size_t(y) * size_t(w) + size_t(x)] =
                 sample(r, s * float(r.width), (1 - t) * float(r.height));
         }
-    return keep(k, argb, {{}, w, h, x0, y0, {}}, tint);
+    return keep(k, argb, {.width = w, .height = h, .offsetX = x0, .offsetY = y0}, tint);
 }
 
 }  // namespace engine::sdl

@@ -23,19 +23,32 @@ struct CopyRun {
     bool opaque;
 };
 
+// A stretch of one row of a copy with something in it, for drawing straight into the frame's
+// pixels: opaque stretches are plain copies; see-through pixels between the ones that show are
+// kept in a blended stretch when the gap is short (a call costs more than a few skipped pixels).
+struct RowSpan {
+    int x, w;
+    bool opaque;
+};
+
 struct SizedCopy {
-    std::vector<uint32_t> argb;  // the copy's pixels, tint baked in, `width` a row
+    std::vector<uint32_t> argb{};  // the copy's pixels, tint baked in, `width` a row
     int width = 0, height = 0;
     // Where the copy's top-left pixel goes from the picture's bottom-left corner (turned copies).
     int offsetX = 0, offsetY = 0;
-    std::vector<CopyRun> runs;  // in bands of kBand rows
-    // Made the first time SDL has to draw the copy (into a texture target); null before.
+    std::vector<RowSpan> spans{};      // row by row
+    std::vector<uint32_t> rowSpans{};  // where each row's spans start in `spans`, and the end
+    // Made the first time SDL has to draw the copy (into a texture target), with the runs SDL
+    // draws it by (in bands of kBand rows); none before.
     mutable SDL_Texture* texture = nullptr;
+    mutable std::vector<CopyRun> runs{};
 };
 
 class SizedCopies {
   public:
-    static constexpr int kBand = 16;  // rows of a band of runs, and columns of a cell in it
+    static constexpr int kBand = 16;   // rows of a band of runs, and columns of a cell in it
+    static constexpr int kGap = 8;     // see-through pixels that end a row's blended stretch
+    static constexpr int kSolid = 32;  // opaque pixels that make a stretch of their own
     // Long enough for a swaying sprite to come back to the turns it had.
     static constexpr int kKeepFrames = 600;
     // Beyond this many pixels in copies (64 MB) the oldest go first, whatever their age.
@@ -53,7 +66,8 @@ class SizedCopies {
     // top), in target pixels with y down, from its bottom-left corner.
     const SizedCopy* turned(const Region& r, Vec2 a, Vec2 b, SDL_Color tint);
 
-    // The copy as a texture, made on first use; null (logged) when there is none to be had.
+    // The copy as a texture (and its runs), made on first use; null (logged) when there is
+    // none to be had.
     SDL_Texture* texture(const SizedCopy& c);
 
     // Lets go of the copies not drawn for kKeepFrames frames.
