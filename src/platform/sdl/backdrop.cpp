@@ -26,7 +26,8 @@ Backdrop::~Backdrop() {
     if (texture_) SDL_DestroyTexture(texture_);
 }
 
-bool Backdrop::compose(size_t n, SDL_Rect view, const std::function<void(size_t, size_t)>& draw) {
+bool Backdrop::compose(size_t n, SDL_Rect view, PixelTarget target,
+                       const std::function<void(size_t, size_t)>& draw) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (!texture_ || w != width_ || h != height_) {
@@ -44,13 +45,20 @@ bool Backdrop::compose(size_t n, SDL_Rect view, const std::function<void(size_t,
     if (SDL_SetRenderTarget(renderer_, texture_) != 0) return false;
     SDL_RenderSetClipRect(renderer_, &view);
     draw(0, n);
+    pixels_.clear();
+    if (target) {
+        pixels_.resize(size_t(view.w) * size_t(view.h));
+        if (SDL_RenderReadPixels(renderer_, &view, target.format, pixels_.data(), view.w * 4) != 0)
+            pixels_.clear();
+        format_ = target.format;
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, &view);
     ++rebuilds_;
     return true;
 }
 
-size_t Backdrop::draw(const std::vector<WorldQuad>& quads, SDL_Rect view,
+size_t Backdrop::draw(const std::vector<WorldQuad>& quads, SDL_Rect view, PixelTarget target,
                       const std::function<void(size_t, size_t)>& draw) {
     size_t still = 0;
     while (still < quads.size() && still < previous_.size() && quads[still] == previous_[still])
@@ -59,16 +67,26 @@ size_t Backdrop::draw(const std::vector<WorldQuad>& quads, SDL_Rect view,
 
     bool valid = texture_ && !cached_.empty() && sameRect(view, view_) &&
                  cached_.size() <= quads.size() &&
-                 std::equal(cached_.begin(), cached_.end(), quads.begin());
+                 std::equal(cached_.begin(), cached_.end(), quads.begin()) &&
+                 (!target || (!pixels_.empty() && format_ == target.format));
     longer_ = valid && still > cached_.size() ? longer_ + 1 : 0;
     if (!valid || longer_ >= kGrowAfter) {
         longer_ = 0;
         cached_.clear();
-        if (still < kMinQuads || !compose(still, view, draw)) return covered_ = 0;
+        if (still < kMinQuads || !compose(still, view, target, draw)) return covered_ = 0;
         cached_.assign(quads.begin(), quads.begin() + ptrdiff_t(still));
         view_ = view;
     }
-    SDL_RenderCopy(renderer_, texture_, &view, &view);
+    SDL_Rect in;
+    const SDL_Rect whole{0, 0, target.width, target.height};
+    if (target && SDL_IntersectRect(&view, &whole, &in) && SDL_RectEquals(&in, &view)) {
+        SDL_RenderFlush(renderer_);
+        for (int y = 0; y < view.h; ++y)
+            std::copy_n(pixels_.data() + ptrdiff_t(y) * view.w, view.w,
+                        target.pixels + ptrdiff_t(view.y + y) * target.pitch + view.x);
+    } else {
+        SDL_RenderCopy(renderer_, texture_, &view, &view);
+    }
     return covered_ = cached_.size();
 }
 

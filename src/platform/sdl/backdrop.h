@@ -4,6 +4,8 @@
 // are composed into one opaque texture of the screen, and frames after draw that texture with
 // one opaque copy instead of drawing them again, until one of them changes. A sky, its colour
 // and the mountains behind a running camera stay put on the screen: they cost one copy.
+// Drawing straight into the window's pixels, the composed view is read back once and copied
+// row by row, which is cheaper than SDL's copy of a texture with alpha into the window.
 
 #include <SDL2/SDL.h>
 
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/sdl/pixel_blend.h"
 #include "platform/sdl/texture_store.h"
 
 namespace engine::sdl {
@@ -40,19 +43,23 @@ class Backdrop {
     // Draws the view's leading quads that stand still with one copy (making the texture anew
     // with `draw(0, n)` when they changed) and returns how many of `quads` that covered; the
     // caller draws the rest. `quads[0]` must be an opaque fill of the whole view.
-    size_t draw(const std::vector<WorldQuad>& quads, SDL_Rect view,
+    // With `target`, the copy goes straight into its pixels.
+    size_t draw(const std::vector<WorldQuad>& quads, SDL_Rect view, PixelTarget target,
                 const std::function<void(size_t from, size_t to)>& draw);
     // Drawn by the texture in the last frame (0: none).
     size_t covered() const { return covered_; }
     int rebuilds() const { return rebuilds_; }
 
   private:
-    bool compose(size_t n, SDL_Rect view, const std::function<void(size_t, size_t)>& draw);
+    bool compose(size_t n, SDL_Rect view, PixelTarget target,
+                 const std::function<void(size_t, size_t)>& draw);
 
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;
     SDL_Rect view_{};
+    std::vector<uint32_t> pixels_;  // the composed view in the target's format (or empty)
+    uint32_t format_ = 0;
     std::vector<WorldQuad> previous_, cached_;
     int longer_ = 0;
     size_t covered_ = 0;

@@ -27,6 +27,7 @@ class Batch {
     void setClip(const SDL_Rect* clip);
     // The window's pixels, which copies go straight into while no texture is the target.
     void setTarget(PixelTarget target) { target_ = target; }
+    const PixelTarget& target() const { return target_; }
 
     // A parallelogram: corner o (the picture's bottom-left), sides ax (along the picture's
     // width) and ay (along its height, towards its top). u and v are the picture's own texture

@@ -67,7 +67,7 @@ PixelTarget windowPixels(SDL_Renderer* renderer) {
     const Uint32 f = s->format->format;
     if (f != SDL_PIXELFORMAT_RGB888 && f != SDL_PIXELFORMAT_ARGB8888) return {};
     if (SDL_MUSTLOCK(s)) return {};
-    return {static_cast<uint32_t*>(s->pixels), s->pitch / 4, w, h};
+    return {static_cast<uint32_t*>(s->pixels), s->pitch / 4, w, h, f};
 }
 
 }  // namespace engine::sdl

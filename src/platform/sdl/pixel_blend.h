@@ -23,6 +23,7 @@ struct PixelTarget {
     uint32_t* pixels = nullptr;
     int pitch = 0;  // pixels a row
     int width = 0, height = 0;
+    uint32_t format = 0;  // SDL's name of the pixel format
     explicit operator bool() const { return pixels != nullptr; }
 };
 PixelTarget windowPixels(SDL_Renderer* renderer);

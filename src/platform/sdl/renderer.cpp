@@ -199,7 +199,8 @@ void Renderer::drawWorld(Engine& e, const Camera& cam, int screenH, bool fill) {
         batch_.flush();
         SDL_Rect px{int(std::lround(view.x)), int(std::lround(view.y)),
                     int(std::lround(view.width)), int(std::lround(view.height))};
-        from = backdrop_.draw(quads_, px, [this](size_t a, size_t b) { drawQuads(a, b); });
+        from = backdrop_.draw(quads_, px, batch_.target(),
+                              [this](size_t a, size_t b) { drawQuads(a, b); });
         frame_.composed = int(from);
     }
     drawQuads(from, quads_.size());
