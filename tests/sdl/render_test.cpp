@@ -375,3 +375,26 @@ TEST_F(FrontendTest, AStillBackdropIsComposedOnceAndAChangeShowsAtOnce) {
     ASSERT_EQ(small.width, 160);
     EXPECT_TRUE(near(at(small, 80, 45), kRed)) << "composed again at the new size";
 }
+
+// A still sprite nearer than one that moves goes into the backdrop while they are apart, and
+// comes out of it the frame the mover reaches it: the nearer one must stay on top.
+TEST_F(FrontendTest, AStillSpriteInFrontOfAMoverIsComposedOnlyWhileApart) {
+    open();
+    mainCamera();
+    sprite("test_red", {-6, 0, 10}, {2, 2});                // far and still, round (52, 90)
+    auto* mover = sprite("test_white", {0, 0, 5}, {2, 2});  // round (160, 90)
+    sprite("test_green", {5, 0, 1}, {2, 2});                // near and still, round (250, 90)
+    for (int i = 0; i < 4; ++i) {
+        mover->transform().setLocalPosition({float(i) * 0.01f, 0, 5});
+        frame();
+    }
+    EXPECT_EQ(fe->renderer().stats().composed, 3) << "the fill and both still sprites";
+
+    mover->transform().setLocalPosition({4.5f, 0, 5});  // under the near one, round (241, 90)
+    Image img = frame();
+    EXPECT_TRUE(near(at(img, 250, 90), kGreen)) << "the near sprite stays over the mover";
+    EXPECT_TRUE(near(at(img, 225, 90), kWhite)) << "the mover shows beside it";
+    EXPECT_TRUE(near(at(img, 160, 90), kBlue)) << "not left where it was";
+    EXPECT_TRUE(near(at(img, 52, 90), kRed));
+    EXPECT_EQ(fe->renderer().stats().composed, 2) << "the near one is drawn after the mover";
+}

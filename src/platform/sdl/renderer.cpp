@@ -134,8 +134,9 @@ void Renderer::drawScene(Engine& e) {
     clip(nullptr);
 }
 
-void Renderer::drawQuads(size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
+void Renderer::drawQuads(const std::vector<char>* which, bool unless) {
+    for (size_t i = 0; i < quads_.size(); ++i) {
+        if (which && (i < which->size() && (*which)[i]) == unless) continue;
         const WorldQuad& q = quads_[i];
         if (q.region)
             batch_.quad(*q.region, q.o, q.a, q.b, q.u0, q.u1, q.v0, q.v1, q.color);
@@ -194,16 +195,15 @@ void Renderer::drawWorld(Engine& e, const Camera& cam, int screenH, bool fill) {
                           m.offset.x + m.tiling.x, m.offset.y, m.offset.y + m.tiling.y, m.color});
         ++frame_.sprites;
     }
-    size_t from = 0;
-    if (fill) {
-        batch_.flush();
-        SDL_Rect px{int(std::lround(view.x)), int(std::lround(view.y)),
-                    int(std::lround(view.width)), int(std::lround(view.height))};
-        from = backdrop_.draw(quads_, px, batch_.target(),
-                              [this](size_t a, size_t b) { drawQuads(a, b); });
-        frame_.composed = int(from);
-    }
-    drawQuads(from, quads_.size());
+    if (!fill) return drawQuads(nullptr, false);
+    batch_.flush();
+    SDL_Rect px{int(std::lround(view.x)), int(std::lround(view.y)), int(std::lround(view.width)),
+                int(std::lround(view.height))};
+    const std::vector<char>& composed =
+        backdrop_.draw(quads_, px, batch_.target(),
+                       [this](const std::vector<char>& which) { drawQuads(&which, false); });
+    frame_.composed = int(backdrop_.covered());
+    drawQuads(&composed, true);
 }
 
 void Renderer::drawWidgets(Engine& e, const Camera& cam) {

@@ -59,7 +59,8 @@ class Renderer {
 
   private:
     void drawWorld(Engine& e, const Camera& cam, int screenH, bool fill);
-    void drawQuads(size_t from, size_t to);
+    // The world view's quads, all or those of `which` that are set or, with `unless`, unset.
+    void drawQuads(const std::vector<char>* which, bool unless);
     void drawWidgets(Engine& e, const Camera& cam);
     void clip(const Rect* px);
 
