@@ -78,7 +78,7 @@ void Batch::copyDirect(const SizedCopy& c, SDL_Rect src, SDL_Rect dst) {
             if (sp.opaque)
                 std::copy_n(from + x0, x1 - x0, to + x0);
             else
-                blendPixels(to + x0, from + x0, x1 - x0);
+                blendStretch(to + x0, from + x0, x1 - x0);
         }
     }
     ++direct_;

@@ -5,21 +5,7 @@
 namespace engine::sdl {
 
 namespace {
-constexpr uint32_t kPair = 0xff00ffu;  // two channels a pixel apart, so one product takes both
-
-// One pixel; the target's alpha mixes as if the source's were 255, as SDL's does.
-inline uint32_t mix(uint32_t s, uint32_t d) {
-    const uint32_t a = s >> 24;
-    if (a == 0) return d;
-    if (a == 255) return s;
-    const uint32_t na = 255 - a;
-    const uint32_t rb = ((s & kPair) * a >> 8 & kPair) + ((d & kPair) * na >> 8 & kPair);
-    const uint32_t ga =
-        ((((s >> 8) & 0xffu) | 0xff0000u) * a >> 8 & kPair) + ((d >> 8 & kPair) * na >> 8 & kPair);
-    return rb | ga << 8;
-}
-
-// Eight pixels at a time, the same sums as mix; the compiler picks the widest registers the
+// Eight pixels at a time, the same sums as blendPixel; the compiler picks the widest registers the
 // machine has (a clone per instruction set, chosen when the game starts).
 using Pixels8 = uint32_t __attribute__((vector_size(32)));
 }  // namespace
@@ -41,7 +27,7 @@ __attribute__((target_clones("avx2", "default"))) void blendPixels(uint32_t* dst
         std::memcpy(dst + i, &out, sizeof out);
     }
     for (; i < n; ++i)
-        dst[i] = mix(src[i], dst[i]);
+        dst[i] = blendPixel(src[i], dst[i]);
 }
 
 PixelTarget windowPixels(SDL_Renderer* renderer) {

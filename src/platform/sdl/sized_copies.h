@@ -46,8 +46,10 @@ struct SizedCopy {
 
 class SizedCopies {
   public:
-    static constexpr int kBand = 16;   // rows of a band of runs, and columns of a cell in it
-    static constexpr int kGap = 8;     // see-through pixels that end a row's blended stretch
+    static constexpr int kBand = 16;  // rows of a band of runs, and columns of a cell in it
+    // See-through pixels that end a row's blended stretch: blending a few of them costs less than
+    // starting another stretch.
+    static constexpr int kGap = 32;
     static constexpr int kSolid = 32;  // opaque pixels that make a stretch of their own
     // Long enough for a swaying sprite to come back to the turns it had.
     static constexpr int kKeepFrames = 600;
