@@ -3,7 +3,8 @@
 // atlas page is one SDL_RenderGeometry call. Positions are target pixels from the top-left.
 // With sized copies (the software renderer), a picture goes instead as 1:1 copies of a copy
 // made at its drawn size, clipped to the view first; fills are plain fills, opaque ones with no
-// blending.
+// blending. Drawing straight into the window's pixels, the world's copies are held until the
+// view is done, so that each leaves out what a later opaque one covers (ground over fog).
 
 #include <SDL2/SDL.h>
 
@@ -28,6 +29,10 @@ class Batch {
     // The window's pixels, which copies go straight into while no texture is the target.
     void setTarget(PixelTarget target) { target_ = target; }
     const PixelTarget& target() const { return target_; }
+    // Between these, copies into the target are held and drawn at the end (or before anything
+    // SDL draws), each leaving out what an opaque copy after it covers.
+    void beginHiding();
+    void endHiding();
 
     // A parallelogram: corner o (the picture's bottom-left), sides ax (along the picture's
     // width) and ay (along its height, towards its top). u and v are the picture's own texture
@@ -53,6 +58,12 @@ class Batch {
                     float v1, SDL_Color c);
     void copy(const SizedCopy& c, SDL_Rect src, SDL_Rect dst);
     void copyDirect(const SizedCopy& c, SDL_Rect src, SDL_Rect dst);
+    struct Held {
+        const SizedCopy* copy;
+        SDL_Rect src, at;  // the window of the copy, and where it lands (inside the target)
+    };
+    void drawHeld();
+    void drawStretch(const Held& h, const std::vector<SDL_Rect>& covers);
     void use(SDL_Texture* t);
     int vertex(const Region& r, Vec2 p, float u, float v, SDL_Color c);
 
@@ -61,6 +72,9 @@ class Batch {
     bool clipped_ = false;
     SDL_Rect clip_{};
     PixelTarget target_;
+    bool hiding_ = false;
+    std::vector<Held> held_;
+    std::vector<SDL_Rect> solids_, covers_;
     SDL_Texture* texture_ = nullptr;
     bool hasTexture_ = false;
     std::vector<SDL_Vertex> verts_;

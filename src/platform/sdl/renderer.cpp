@@ -203,7 +203,9 @@ void Renderer::drawWorld(Engine& e, const Camera& cam, int screenH, bool fill) {
         backdrop_.draw(quads_, px, batch_.target(),
                        [this](const std::vector<char>& which) { drawQuads(&which, false); });
     frame_.composed = int(backdrop_.covered());
+    batch_.beginHiding();
     drawQuads(&composed, true);
+    batch_.endHiding();
 }
 
 void Renderer::drawWidgets(Engine& e, const Camera& cam) {

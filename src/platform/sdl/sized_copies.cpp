@@ -104,6 +104,36 @@ void spansOf(const std::vector<uint32_t>& argb, int w, int h, SizedCopy& c) {
     c.rowSpans[size_t(h)] = uint32_t(c.spans.size());
 }
 
+// The widest row's longest opaque stretch, grown up and down while the rows keep at least
+// three quarters of it opaque.
+SDL_Rect solidOf(const SizedCopy& c) {
+    const int h = int(c.rowSpans.size()) - 1;
+    auto widest = [&](int y) {
+        RowSpan best{0, 0, true};
+        for (uint32_t i = c.rowSpans[size_t(y)]; i < c.rowSpans[size_t(y) + 1]; ++i)
+            if (c.spans[i].opaque && c.spans[i].w > best.w) best = c.spans[i];
+        return best;
+    };
+    int seed = -1, seedW = 0;
+    for (int y = 0; y < h; ++y)
+        if (int w = widest(y).w; w > seedW) seed = y, seedW = w;
+    if (seed < 0) return {};
+    const RowSpan s = widest(seed);
+    int x0 = s.x, x1 = s.x + s.w, y0 = seed, y1 = seed + 1;
+    auto grow = [&](int y) {
+        const RowSpan r = widest(y);
+        const int a = std::max(x0, r.x), b = std::min(x1, r.x + r.w);
+        if ((b - a) * 4 < seedW * 3) return false;
+        x0 = a, x1 = b;
+        return true;
+    };
+    while (y0 > 0 && grow(y0 - 1))
+        --y0;
+    while (y1 < h && grow(y1))
+        ++y1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // A turned picture is copied at its turn rounded to kTurnSteps a circle and its sides to half
 // pixels: a sprite that sways (the rain) keeps using a few copies instead of making one every
 // frame. Half a degree moves the far corner of a 200-pixel picture by under a pixel.
@@ -186,6 +216,7 @@ const SizedCopy* SizedCopies::keep(const Key& k, std::vector<uint32_t>& argb, Si
                                    SDL_Color tint) {
     applyTint(argb, tint);
     spansOf(argb, copy.width, copy.height, copy);
+    copy.solid = solidOf(copy);
     copy.argb = std::move(argb);
     pixels_ += int64_t(copy.width) * copy.height;
     auto& e = copies_[k];

@@ -38,6 +38,9 @@ struct SizedCopy {
     int offsetX = 0, offsetY = 0;
     std::vector<RowSpan> spans{};      // row by row
     std::vector<uint32_t> rowSpans{};  // where each row's spans start in `spans`, and the end
+    // A rectangle of the copy that is wholly opaque (empty when it has none worth the name):
+    // what it hides of the draws before it need not be drawn.
+    SDL_Rect solid{};
     // Made the first time SDL has to draw the copy (into a texture target), with the runs SDL
     // draws it by (in bands of kBand rows); none before.
     mutable SDL_Texture* texture = nullptr;
