@@ -83,6 +83,7 @@ void BM_RenderAgainstFloor(benchmark::State& state, SceneCase c) {
     state.counters["draw_calls"] = fe.renderer().stats().drawCalls;
     state.counters["sprites"] = fe.renderer().stats().sprites;
     state.counters["composed"] = fe.renderer().stats().composed;
+    state.counters["direct"] = fe.renderer().stats().direct;
 }
 BENCHMARK_CAPTURE(BM_RenderAgainstFloor, base, SceneCase{"1stScene", 12})
     ->UseManualTime()

@@ -375,3 +375,58 @@ TEST_F(FrontendTest, AStillBackdropIsComposedOnceAndAChangeShowsAtOnce) {
     ASSERT_EQ(small.width, 160);
     EXPECT_TRUE(near(at(small, 80, 45), kRed)) << "composed again at the new size";
 }
+
+// A still sprite nearer than one that moves goes into the backdrop while they are apart, and
+// comes out of it the frame the mover reaches it: the nearer one must stay on top.
+TEST_F(FrontendTest, AStillSpriteInFrontOfAMoverIsComposedOnlyWhileApart) {
+    open();
+    mainCamera();
+    sprite("test_red", {-6, 0, 10}, {2, 2});                // far and still, round (52, 90)
+    auto* mover = sprite("test_white", {0, 0, 5}, {2, 2});  // round (160, 90)
+    sprite("test_green", {5, 0, 1}, {2, 2});                // near and still, round (250, 90)
+    for (int i = 0; i < 4; ++i) {
+        mover->transform().setLocalPosition({float(i) * 0.01f, 0, 5});
+        frame();
+    }
+    EXPECT_EQ(fe->renderer().stats().composed, 3) << "the fill and both still sprites";
+
+    mover->transform().setLocalPosition({4.5f, 0, 5});  // under the near one, round (241, 90)
+    Image img = frame();
+    EXPECT_TRUE(near(at(img, 250, 90), kGreen)) << "the near sprite stays over the mover";
+    EXPECT_TRUE(near(at(img, 225, 90), kWhite)) << "the mover shows beside it";
+    EXPECT_TRUE(near(at(img, 160, 90), kBlue)) << "not left where it was";
+    EXPECT_TRUE(near(at(img, 52, 90), kRed));
+    EXPECT_EQ(fe->renderer().stats().composed, 2) << "the near one is drawn after the mover";
+}
+
+// What an opaque sprite hides of the ones behind it is left out of the frame; the rest of them
+// shows, and a see-through sprite hides nothing.
+TEST_F(FrontendTest, WhatAnOpaqueSpriteHidesIsLeftOutAndTheRestShows) {
+    struct Case {
+        const char* label;
+        float nearX;  // the near sprite's centre, in units from the far one's
+        float nearAlpha;
+        Rgba centre;  // seen at the near sprite's centre
+    };
+    const Case cases[] = {
+        {"opaque in the middle", 0, 1, kGreen},
+        {"opaque over the far one's edge", 2.5f, 1, kGreen},
+        {"half see-through", 0, 0.5f, {128, 128, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        open();
+        mainCamera();
+        sprite("test_red", {0, 0, 5}, {6, 6});  // 108 px square round (160, 90)
+        auto* n = sprite("test_green", {c.nearX, 0, 1}, {2, 2});
+        n->get<engine::SpriteRenderer>()->material.color.a = c.nearAlpha;
+        Image img = frame();
+        const float x = 160 + c.nearX * 18;
+        EXPECT_TRUE(near(at(img, x, 90), c.centre)) << c.label << ": " << str(at(img, x, 90));
+        EXPECT_TRUE(near(at(img, x - 24, 90), kRed)) << c.label << ": the far one beside it";
+        EXPECT_TRUE(near(at(img, x - 19, 90), kRed))
+            << c.label << ": the far one up to the near one's edge (18 px from its centre)";
+        EXPECT_TRUE(near(at(img, x, 70), kRed)) << c.label << ": the far one above it";
+        EXPECT_TRUE(near(at(img, 160 + 60, 90), c.nearX > 2 ? kGreen : kBlue))
+            << c.label << ": past the far one's edge";
+    }
+}

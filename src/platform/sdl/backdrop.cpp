@@ -14,6 +14,20 @@ bool same(Vec2 p, Vec2 q) {
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
+
+// A box round every pixel a quad can touch (filtering and rounding take a pixel more).
+struct Box {
+    float x0, y0, x1, y1;
+    bool meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+Box boxOf(const WorldQuad& q) {
+    if (!q.region) return {q.o.x - 1, q.o.y - 1, q.o.x + q.a.x + 1, q.o.y + q.a.y + 1};
+    const float xs[] = {q.o.x, q.o.x + q.a.x, q.o.x + q.b.x, q.o.x + q.a.x + q.b.x};
+    const float ys[] = {q.o.y, q.o.y + q.a.y, q.o.y + q.b.y, q.o.y + q.a.y + q.b.y};
+    return {*std::min_element(xs, xs + 4) - 1, *std::min_element(ys, ys + 4) - 1,
+            *std::max_element(xs, xs + 4) + 1, *std::max_element(ys, ys + 4) + 1};
+}
 }  // namespace
 
 bool WorldQuad::operator==(const WorldQuad& q) const {
@@ -26,7 +40,7 @@ Backdrop::~Backdrop() {
     if (texture_) SDL_DestroyTexture(texture_);
 }
 
-bool Backdrop::compose(size_t n, SDL_Rect view, const std::function<void(size_t, size_t)>& draw) {
+bool Backdrop::compose(SDL_Rect view, PixelTarget target, const DrawSome& draw) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (!texture_ || w != width_ || h != height_) {
@@ -43,33 +57,93 @@ bool Backdrop::compose(size_t n, SDL_Rect view, const std::function<void(size_t,
     }
     if (SDL_SetRenderTarget(renderer_, texture_) != 0) return false;
     SDL_RenderSetClipRect(renderer_, &view);
-    draw(0, n);
+    draw(covers_);
+    pixels_.clear();
+    if (target) {
+        pixels_.resize(size_t(view.w) * size_t(view.h));
+        if (SDL_RenderReadPixels(renderer_, &view, target.format, pixels_.data(), view.w * 4) != 0)
+            pixels_.clear();
+        format_ = target.format;
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, &view);
     ++rebuilds_;
     return true;
 }
 
-size_t Backdrop::draw(const std::vector<WorldQuad>& quads, SDL_Rect view,
-                      const std::function<void(size_t, size_t)>& draw) {
-    size_t still = 0;
-    while (still < quads.size() && still < previous_.size() && quads[still] == previous_[still])
-        ++still;
+std::vector<size_t> Backdrop::stillSet(const std::vector<WorldQuad>& quads) const {
+    std::vector<size_t> still;
+    std::vector<Box> changing;
+    for (size_t i = 0; i < quads.size() && changing.size() <= kMaxChanging; ++i) {
+        const Box b = boxOf(quads[i]);
+        const bool same = i < previous_.size() && quads[i] == previous_[i];
+        if (same && std::none_of(changing.begin(), changing.end(),
+                                 [&](const Box& c) { return c.meets(b); }))
+            still.push_back(i);
+        else
+            changing.push_back(b);
+    }
+    return still;
+}
+
+// The cached quads are all in this frame where they were, and nothing drawn before one of them
+// that the texture leaves out lies under it.
+bool Backdrop::holds(const std::vector<WorldQuad>& quads) const {
+    if (cachedAt_.empty() || cachedAt_.back() >= quads.size()) return false;
+    for (size_t k = 0; k < cachedAt_.size(); ++k) {
+        const size_t j = cachedAt_[k];
+        if (!(quads[j] == cached_[k])) return false;
+        const Box b = boxOf(quads[j]);
+        for (size_t i = 0, next = 0; i < j; ++i) {
+            if (next < k && cachedAt_[next] == i) {
+                ++next;
+                continue;
+            }
+            if (boxOf(quads[i]).meets(b)) return false;
+        }
+    }
+    return true;
+}
+
+const std::vector<char>& Backdrop::draw(const std::vector<WorldQuad>& quads, SDL_Rect view,
+                                        PixelTarget target, const DrawSome& draw) {
+    const std::vector<size_t> still = stillSet(quads);
     previous_ = quads;
 
-    bool valid = texture_ && !cached_.empty() && sameRect(view, view_) &&
-                 cached_.size() <= quads.size() &&
-                 std::equal(cached_.begin(), cached_.end(), quads.begin());
-    longer_ = valid && still > cached_.size() ? longer_ + 1 : 0;
+    const bool valid = texture_ && sameRect(view, view_) && holds(quads) &&
+                       (!target || (!pixels_.empty() && format_ == target.format));
+    longer_ = valid && still.size() > cachedAt_.size() ? longer_ + 1 : 0;
     if (!valid || longer_ >= kGrowAfter) {
         longer_ = 0;
+        cachedAt_.clear();
         cached_.clear();
-        if (still < kMinQuads || !compose(still, view, draw)) return covered_ = 0;
-        cached_.assign(quads.begin(), quads.begin() + ptrdiff_t(still));
+        covers_.assign(quads.size(), 0);
+        if (still.size() < kMinQuads || still.front() != 0) return covers_;
+        for (size_t i : still)
+            covers_[i] = 1;
+        if (!compose(view, target, draw)) {
+            covers_.assign(quads.size(), 0);
+            return covers_;
+        }
+        cachedAt_ = still;
+        for (size_t i : still)
+            cached_.push_back(quads[i]);
         view_ = view;
     }
-    SDL_RenderCopy(renderer_, texture_, &view, &view);
-    return covered_ = cached_.size();
+    covers_.assign(quads.size(), 0);
+    for (size_t i : cachedAt_)
+        covers_[i] = 1;
+    SDL_Rect in;
+    const SDL_Rect whole{0, 0, target.width, target.height};
+    if (target && SDL_IntersectRect(&view, &whole, &in) && SDL_RectEquals(&in, &view)) {
+        SDL_RenderFlush(renderer_);
+        for (int y = 0; y < view.h; ++y)
+            std::copy_n(pixels_.data() + ptrdiff_t(y) * view.w, view.w,
+                        target.pixels + ptrdiff_t(view.y + y) * target.pitch + view.x);
+    } else {
+        SDL_RenderCopy(renderer_, texture_, &view, &view);
+    }
+    return covers_;
 }
 
 }  // namespace engine::sdl

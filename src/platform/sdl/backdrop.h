@@ -1,9 +1,13 @@
 #pragma once
-// The still back of the world view, drawn once: the leading draws of a frame (the camera's
-// background fill, then sprites from the farthest) that are the same as in the previous frame
-// are composed into one opaque texture of the screen, and frames after draw that texture with
-// one opaque copy instead of drawing them again, until one of them changes. A sky, its colour
-// and the mountains behind a running camera stay put on the screen: they cost one copy.
+// The still back of the world view, drawn once: the draws of a frame (the camera's background
+// fill, then sprites from the farthest) that are the same as in the previous frame, and that
+// no earlier changing draw overlaps, are composed into one opaque texture of the screen; frames
+// after draw that texture with one copy instead of drawing them again, until one of them
+// changes. Drawing such a draw first changes no pixel, since nothing drawn before it lies under
+// it. A sky, its colour, the hills below drifting clouds and the mountains behind a running
+// camera stay put on the screen: they cost one copy.
+// Drawing straight into the window's pixels, the composed view is read back once and copied
+// row by row, which is cheaper than SDL's copy of a texture with alpha into the window.
 
 #include <SDL2/SDL.h>
 
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/sdl/pixel_blend.h"
 #include "platform/sdl/texture_store.h"
 
 namespace engine::sdl {
@@ -29,33 +34,42 @@ class Backdrop {
   public:
     // A still prefix shorter than this is drawn as it is: the fill alone costs less than a copy.
     static constexpr size_t kMinQuads = 2;
-    // Frames a longer still prefix must hold before the texture is made again to take it in.
+    // Frames a larger still set must hold before the texture is made again to take it in.
     static constexpr int kGrowAfter = 2;
+    // Changing draws after which the rest of the frame is not looked at for still ones.
+    static constexpr size_t kMaxChanging = 4;
 
     explicit Backdrop(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~Backdrop();
     Backdrop(const Backdrop&) = delete;
     Backdrop& operator=(const Backdrop&) = delete;
 
-    // Draws the view's leading quads that stand still with one copy (making the texture anew
-    // with `draw(0, n)` when they changed) and returns how many of `quads` that covered; the
-    // caller draws the rest. `quads[0]` must be an opaque fill of the whole view.
-    size_t draw(const std::vector<WorldQuad>& quads, SDL_Rect view,
-                const std::function<void(size_t from, size_t to)>& draw);
-    // Drawn by the texture in the last frame (0: none).
-    size_t covered() const { return covered_; }
+    // Draws with one copy the view's quads that stand still (making the texture anew with
+    // `draw(which)` when they changed) and returns which of `quads` that covered; the caller
+    // draws the others, in order. `quads[0]` must be an opaque fill of the whole view.
+    // With `target`, the copy goes straight into its pixels.
+    using DrawSome = std::function<void(const std::vector<char>& which)>;
+    const std::vector<char>& draw(const std::vector<WorldQuad>& quads, SDL_Rect view,
+                                  PixelTarget target, const DrawSome& draw);
+    // Draws the texture covered in the last frame (0: none).
+    size_t covered() const { return cachedAt_.size(); }
     int rebuilds() const { return rebuilds_; }
 
   private:
-    bool compose(size_t n, SDL_Rect view, const std::function<void(size_t, size_t)>& draw);
+    std::vector<size_t> stillSet(const std::vector<WorldQuad>& quads) const;
+    bool holds(const std::vector<WorldQuad>& quads) const;
+    bool compose(SDL_Rect view, PixelTarget target, const DrawSome& draw);
 
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;
     SDL_Rect view_{};
+    std::vector<uint32_t> pixels_;  // the composed view in the target's format (or empty)
+    uint32_t format_ = 0;
     std::vector<WorldQuad> previous_, cached_;
+    std::vector<size_t> cachedAt_;  // where each cached quad stands in the frame's list
+    std::vector<char> covers_;      // per quad of the frame: drawn by the texture
     int longer_ = 0;
-    size_t covered_ = 0;
     int rebuilds_ = 0;
 };
 

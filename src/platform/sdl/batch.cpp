@@ -47,14 +47,95 @@ void Batch::copy(const SizedCopy& c, SDL_Rect src, SDL_Rect dst) {
     }
     if (dst.w <= 0 || dst.h <= 0) return;
     flush();
+    if (target_ && !SDL_GetRenderTarget(renderer_)) return copyDirect(c, src, dst);
+    drawHeld();
+    SDL_Texture* t = copies_->texture(c);
+    if (!t) return;
     // Only the runs of the copy that have something in them, the opaque ones without a blend.
     for (const CopyRun& r : c.runs) {
         SDL_Rect run{r.x, r.y, r.w, r.h}, part;
         if (!SDL_IntersectRect(&run, &src, &part)) continue;
         SDL_Rect to{dst.x + part.x - src.x, dst.y + part.y - src.y, part.w, part.h};
-        SDL_SetTextureBlendMode(c.texture, r.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopy(renderer_, c.texture, &part, &to);
+        SDL_SetTextureBlendMode(t, r.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, t, &part, &to);
         ++calls_;
+    }
+}
+
+void Batch::copyDirect(const SizedCopy& c, SDL_Rect src, SDL_Rect dst) {
+    const SDL_Rect whole{0, 0, target_.width, target_.height};
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&dst, &whole, &in)) return;
+    src.x += in.x - dst.x, src.y += in.y - dst.y;
+    src.w = in.w, src.h = in.h;
+    held_.push_back({&c, src, in});
+    if (!hiding_) drawHeld();
+}
+
+void Batch::beginHiding() {
+    drawHeld();
+    hiding_ = bool(target_);
+}
+
+void Batch::endHiding() {
+    drawHeld();
+    hiding_ = false;
+}
+
+void Batch::drawHeld() {
+    if (held_.empty()) return;
+    SDL_RenderFlush(renderer_);  // what SDL still holds goes under the copies
+    // Where each held copy is wholly opaque on the target; small ones hide too little to count.
+    constexpr int kMinSolid = 32 * 16;
+    solids_.assign(held_.size(), SDL_Rect{});
+    for (size_t j = 0; j < held_.size(); ++j) {
+        const Held& h = held_[j];
+        SDL_Rect r;
+        if (!SDL_IntersectRect(&h.copy->solid, &h.src, &r) || r.w * r.h < kMinSolid) continue;
+        solids_[j] = {r.x + h.at.x - h.src.x, r.y + h.at.y - h.src.y, r.w, r.h};
+    }
+    for (size_t i = 0; i < held_.size(); ++i) {
+        covers_.clear();
+        for (size_t j = i + 1; j < held_.size(); ++j)
+            if (solids_[j].w > 0 && SDL_HasIntersection(&solids_[j], &held_[i].at))
+                covers_.push_back(solids_[j]);
+        std::sort(covers_.begin(), covers_.end(),
+                  [](const SDL_Rect& a, const SDL_Rect& b) { return a.x < b.x; });
+        drawStretch(held_[i], covers_);
+        ++direct_;
+    }
+    held_.clear();
+}
+
+// A held copy's row stretches, less what `covers` (sorted by x) hide.
+void Batch::drawStretch(const Held& h, const std::vector<SDL_Rect>& covers) {
+    const SizedCopy& c = *h.copy;
+    for (int row = 0; row < h.at.h; ++row) {
+        const int y = h.src.y + row, ty = h.at.y + row;
+        const uint32_t* from = c.argb.data() + ptrdiff_t(y) * c.width;
+        uint32_t* to = target_.pixels + ptrdiff_t(ty) * target_.pitch + h.at.x - h.src.x;
+        auto put = [&](bool opaque, int x0, int x1) {
+            if (x0 >= x1) return;
+            if (opaque)
+                std::copy_n(from + x0, x1 - x0, to + x0);
+            else
+                blendStretch(to + x0, from + x0, x1 - x0);
+        };
+        for (uint32_t i = c.rowSpans[size_t(y)]; i < c.rowSpans[size_t(y) + 1]; ++i) {
+            const RowSpan& sp = c.spans[i];
+            int x0 = std::max(sp.x, h.src.x);
+            const int x1 = std::min(sp.x + sp.w, h.src.x + h.src.w);
+            // The covers in the copy's own columns.
+            for (const SDL_Rect& r : covers) {
+                if (ty < r.y || ty >= r.y + r.h) continue;
+                const int a = r.x - h.at.x + h.src.x, b = a + r.w;
+                if (b <= x0) continue;
+                if (a >= x1) break;
+                put(sp.opaque, x0, a);
+                x0 = std::max(x0, b);
+            }
+            put(sp.opaque, x0, x1);
+        }
     }
 }
 
@@ -192,6 +273,7 @@ void Batch::radial(const Region& r, Rect px, float amount, Color color) {
 void Batch::fill(Rect px, Color color) {
     if (color.a <= 0) return;
     flush();
+    drawHeld();
     SDL_Color c = toSdl(color);
     // An opaque fill overwrites: no blend, which on the software renderer is a plain memset.
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -205,6 +287,7 @@ void Batch::fill(Rect px, Color color) {
 
 void Batch::flush() {
     if (!index_.empty()) {
+        drawHeld();
         SDL_RenderGeometry(renderer_, texture_, verts_.data(), int(verts_.size()), index_.data(),
                            int(index_.size()));
         ++calls_;

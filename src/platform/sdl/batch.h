@@ -3,13 +3,15 @@
 // atlas page is one SDL_RenderGeometry call. Positions are target pixels from the top-left.
 // With sized copies (the software renderer), a picture goes instead as 1:1 copies of a copy
 // made at its drawn size, clipped to the view first; fills are plain fills, opaque ones with no
-// blending.
+// blending. Drawing straight into the window's pixels, the world's copies are held until the
+// view is done, so that each leaves out what a later opaque one covers (ground over fog).
 
 #include <SDL2/SDL.h>
 
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/sdl/pixel_blend.h"
 #include "platform/sdl/sized_copies.h"
 #include "platform/sdl/texture_store.h"
 
@@ -24,6 +26,13 @@ class Batch {
     void useCopies(SizedCopies* copies) { copies_ = copies; }
     // Where copies may draw (the renderer's clip rectangle); null: the whole target.
     void setClip(const SDL_Rect* clip);
+    // The window's pixels, which copies go straight into while no texture is the target.
+    void setTarget(PixelTarget target) { target_ = target; }
+    const PixelTarget& target() const { return target_; }
+    // Between these, copies into the target are held and drawn at the end (or before anything
+    // SDL draws), each leaving out what an opaque copy after it covers.
+    void beginHiding();
+    void endHiding();
 
     // A parallelogram: corner o (the picture's bottom-left), sides ax (along the picture's
     // width) and ay (along its height, towards its top). u and v are the picture's own texture
@@ -38,7 +47,9 @@ class Batch {
 
     void flush();
     int drawCalls() const { return calls_; }
-    void resetStats() { calls_ = 0; }
+    // Copies written straight into the target.
+    int directRuns() const { return direct_; }
+    void resetStats() { calls_ = direct_ = 0; }
 
   private:
     bool copyUpright(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, float u1, float v0,
@@ -46,6 +57,13 @@ class Batch {
     bool copyTurned(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, float u1, float v0,
                     float v1, SDL_Color c);
     void copy(const SizedCopy& c, SDL_Rect src, SDL_Rect dst);
+    void copyDirect(const SizedCopy& c, SDL_Rect src, SDL_Rect dst);
+    struct Held {
+        const SizedCopy* copy;
+        SDL_Rect src, at;  // the window of the copy, and where it lands (inside the target)
+    };
+    void drawHeld();
+    void drawStretch(const Held& h, const std::vector<SDL_Rect>& covers);
     void use(SDL_Texture* t);
     int vertex(const Region& r, Vec2 p, float u, float v, SDL_Color c);
 
@@ -53,11 +71,15 @@ class Batch {
     SizedCopies* copies_ = nullptr;
     bool clipped_ = false;
     SDL_Rect clip_{};
+    PixelTarget target_;
+    bool hiding_ = false;
+    std::vector<Held> held_;
+    std::vector<SDL_Rect> solids_, covers_;
     SDL_Texture* texture_ = nullptr;
     bool hasTexture_ = false;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> index_;
-    int calls_ = 0;
+    int calls_ = 0, direct_ = 0;
 };
 
 // Splits a range of texture coordinates at whole numbers, so that each piece maps into one copy

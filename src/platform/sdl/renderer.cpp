@@ -42,6 +42,13 @@ Rect widgetPixels(const Camera& cam, const Screen& s, Rect world) {
     return toTarget({a.x, a.y, b.x - a.x, b.y - a.y}, s.height);
 }
 
+// Whether a view in target pixels takes in every pixel of the screen.
+bool covers(const Rect& view, const Screen& s) {
+    return std::lround(view.x) <= 0 && std::lround(view.y) <= 0 &&
+           std::lround(view.x + view.width) >= s.width &&
+           std::lround(view.y + view.height) >= s.height;
+}
+
 float pixelsPerUnit(const Camera& cam, const Screen& s) {
     return cam.pixelRect(s).height / cam.viewHeight();
 }
@@ -87,9 +94,7 @@ void Renderer::drawScene(Engine& e) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(sdl_, nullptr);
     batch_.setClip(nullptr);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
-
+    if (copies_) batch_.setTarget(windowPixels(sdl_));
     std::vector<const Camera*> cams;
     for (auto& o : e.objects()) {
         if (!o->activeInHierarchy()) continue;
@@ -101,6 +106,13 @@ void Renderer::drawScene(Engine& e) {
     std::stable_sort(cams.begin(), cams.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
+    // Black under the bars, unless the first camera clears the whole target itself.
+    const bool covered = !cams.empty() && cams.front()->clear &&
+                         covers(toTarget(cams.front()->pixelRect(s), s.height), s);
+    if (!covered) {
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+    }
     bool worldDrawn = false;
     for (const Camera* cam : cams) {
         Rect view = toTarget(cam->pixelRect(s), s.height);
@@ -122,8 +134,9 @@ void Renderer::drawScene(Engine& e) {
     clip(nullptr);
 }
 
-void Renderer::drawQuads(size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
+void Renderer::drawQuads(const std::vector<char>* which, bool unless) {
+    for (size_t i = 0; i < quads_.size(); ++i) {
+        if (which && (i < which->size() && (*which)[i]) == unless) continue;
         const WorldQuad& q = quads_[i];
         if (q.region)
             batch_.quad(*q.region, q.o, q.a, q.b, q.u0, q.u1, q.v0, q.v1, q.color);
@@ -182,15 +195,17 @@ void Renderer::drawWorld(Engine& e, const Camera& cam, int screenH, bool fill) {
                           m.offset.x + m.tiling.x, m.offset.y, m.offset.y + m.tiling.y, m.color});
         ++frame_.sprites;
     }
-    size_t from = 0;
-    if (fill) {
-        batch_.flush();
-        SDL_Rect px{int(std::lround(view.x)), int(std::lround(view.y)),
-                    int(std::lround(view.width)), int(std::lround(view.height))};
-        from = backdrop_.draw(quads_, px, [this](size_t a, size_t b) { drawQuads(a, b); });
-        frame_.composed = int(from);
-    }
-    drawQuads(from, quads_.size());
+    if (!fill) return drawQuads(nullptr, false);
+    batch_.flush();
+    SDL_Rect px{int(std::lround(view.x)), int(std::lround(view.y)), int(std::lround(view.width)),
+                int(std::lround(view.height))};
+    const std::vector<char>& composed =
+        backdrop_.draw(quads_, px, batch_.target(),
+                       [this](const std::vector<char>& which) { drawQuads(&which, false); });
+    frame_.composed = int(backdrop_.covered());
+    batch_.beginHiding();
+    drawQuads(&composed, true);
+    batch_.endHiding();
 }
 
 void Renderer::drawWidgets(Engine& e, const Camera& cam) {
@@ -282,7 +297,9 @@ void Renderer::drawGui(const Gui& gui) {
 void Renderer::endFrame() {
     batch_.flush();
     frame_.drawCalls = batch_.drawCalls();
+    frame_.direct = batch_.directRuns();
     batch_.resetStats();
+    batch_.setTarget({});  // the window's surface may be another by the next frame
     stats_ = frame_;
     frame_ = {};
     text_.endFrame();

@@ -50,6 +50,7 @@ class Renderer {
         int sprites = 0;
         int widgets = 0;
         int composed = 0;  // world draws that came from the composed backdrop
+        int direct = 0;    // runs of copies written straight into the window's pixels
     };
     // The copies pictures are drawn from (software renderer), else null.
     const SizedCopies* copies() const { return copies_.get(); }
@@ -58,7 +59,8 @@ class Renderer {
 
   private:
     void drawWorld(Engine& e, const Camera& cam, int screenH, bool fill);
-    void drawQuads(size_t from, size_t to);
+    // The world view's quads, all or those of `which` that are set or, with `unless`, unset.
+    void drawQuads(const std::vector<char>* which, bool unless);
     void drawWidgets(Engine& e, const Camera& cam);
     void clip(const Rect* px);
 

@@ -62,6 +62,78 @@ std::vector<CopyRun> runsOf(const std::vector<uint32_t>& argb, int w, int h) {
     return runs;
 }
 
+// Each row's stretches with something in them (see RowSpan).
+void spansOf(const std::vector<uint32_t>& argb, int w, int h, SizedCopy& c) {
+    constexpr int kGap = SizedCopies::kGap, kSolid = SizedCopies::kSolid;
+    c.spans.clear();
+    c.rowSpans.assign(size_t(h) + 1, 0);
+    for (int y = 0; y < h; ++y) {
+        c.rowSpans[size_t(y)] = uint32_t(c.spans.size());
+        const uint32_t* row = argb.data() + ptrdiff_t(y) * w;
+        auto alpha = [&](int x) { return row[x] >> 24; };
+        // The end of the stretch of pixels from x whose alpha is `a`.
+        auto runOf = [&](int x, uint32_t a) {
+            while (x < w && alpha(x) == a)
+                ++x;
+            return x;
+        };
+        int x = runOf(0, 0);
+        while (x < w) {
+            if (int e = runOf(x, 255); e - x >= kSolid) {
+                c.spans.push_back({x, e - x, true});
+                x = runOf(e, 0);
+                continue;
+            }
+            const int start = x;
+            int end = x;  // past the last pixel that shows
+            while (x < w) {
+                if (alpha(x) == 0) {
+                    int g = runOf(x, 0);
+                    if (g - x >= kGap || g == w) break;
+                    x = g;
+                } else if (int e = runOf(x, 255); alpha(x) == 255 && e - x >= kSolid) {
+                    break;
+                } else {
+                    x = end = std::max(x + 1, e);
+                }
+            }
+            c.spans.push_back({start, end - start, false});
+            x = runOf(end, 0);
+        }
+    }
+    c.rowSpans[size_t(h)] = uint32_t(c.spans.size());
+}
+
+// The widest row's longest opaque stretch, grown up and down while the rows keep at least
+// three quarters of it opaque.
+SDL_Rect solidOf(const SizedCopy& c) {
+    const int h = int(c.rowSpans.size()) - 1;
+    auto widest = [&](int y) {
+        RowSpan best{0, 0, true};
+        for (uint32_t i = c.rowSpans[size_t(y)]; i < c.rowSpans[size_t(y) + 1]; ++i)
+            if (c.spans[i].opaque && c.spans[i].w > best.w) best = c.spans[i];
+        return best;
+    };
+    int seed = -1, seedW = 0;
+    for (int y = 0; y < h; ++y)
+        if (int w = widest(y).w; w > seedW) seed = y, seedW = w;
+    if (seed < 0) return {};
+    const RowSpan s = widest(seed);
+    int x0 = s.x, x1 = s.x + s.w, y0 = seed, y1 = seed + 1;
+    auto grow = [&](int y) {
+        const RowSpan r = widest(y);
+        const int a = std::max(x0, r.x), b = std::min(x1, r.x + r.w);
+        if ((b - a) * 4 < seedW * 3) return false;
+        x0 = a, x1 = b;
+        return true;
+    };
+    while (y0 > 0 && grow(y0 - 1))
+        --y0;
+    while (y1 < h && grow(y1))
+        ++y1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // A turned picture is copied at its turn rounded to kTurnSteps a circle and its sides to half
 // pixels: a sprite that sways (the rain) keeps using a few copies instead of making one every
 // frame. Half a degree moves the far corner of a 200-pixel picture by under a pixel.
@@ -92,6 +164,7 @@ uint32_t sample(const Region& r, float x, float y) {
     const uint32_t* row0 = r.pixels + ptrdiff_t(y0) * r.pitch;
     const uint32_t* row1 = row0 + r.pitch;
     uint32_t p[4] = {row0[x0], row0[x0 + 1], row1[x0], row1[x0 + 1]};
+    if ((p[0] | p[1] | p[2] | p[3]) == 0) return 0;  // the gaps of a sparse picture (rain)
     float w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
@@ -142,19 +215,29 @@ const SizedCopy* SizedCopies::find(const Key& k) {
 const SizedCopy* SizedCopies::keep(const Key& k, std::vector<uint32_t>& argb, SizedCopy copy,
                                    SDL_Color tint) {
     applyTint(argb, tint);
-    copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                     copy.width, copy.height);
-    if (!copy.texture) {
-        log::error("renderer: cannot make a ", copy.width, "x", copy.height,
-                   " texture: ", SDL_GetError());
-        return nullptr;
-    }
-    SDL_UpdateTexture(copy.texture, nullptr, argb.data(), copy.width * 4);
-    copy.runs = runsOf(argb, copy.width, copy.height);
+    spansOf(argb, copy.width, copy.height, copy);
+    copy.solid = solidOf(copy);
+    copy.argb = std::move(argb);
     pixels_ += int64_t(copy.width) * copy.height;
     auto& e = copies_[k];
-    e = {copy, frame_};
+    e = {std::move(copy), frame_};
     return &e.copy;
+}
+
+SDL_Texture* SizedCopies::texture(const SizedCopy& c) {
+    if (c.texture) return c.texture;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, c.width, c.height);
+    if (!t) {
+        if (!warned_)
+            log::error("renderer: cannot make a ", c.width, "x", c.height,
+                       " texture: ", SDL_GetError());
+        warned_ = true;
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, c.argb.data(), c.width * 4);
+    c.runs = runsOf(c.argb, c.width, c.height);
+    return c.texture = t;
 }
 
 const SizedCopy* SizedCopies::upright(const Region& r, int w, int h, bool flipX, bool flipY,
@@ -186,7 +269,7 @@ const SizedCopy* SizedCopies::upright(const Region& r, int w, int h, bool flipX,
         for (int y = 0; y < h / 2; ++y)
             std::swap_ranges(argb.begin() + ptrdiff_t(y) * w, argb.begin() + ptrdiff_t(y + 1) * w,
                              argb.begin() + ptrdiff_t(h - 1 - y) * w);
-    return keep(k, argb, {nullptr, w, h, 0, 0, {}}, tint);
+    return keep(k, argb, {.width = w, .height = h}, tint);
 }
 
 const SizedCopy* SizedCopies::turned(const Region& r, Vec2 a, Vec2 b, SDL_Color tint) {
@@ -216,7 +299,7 @@ const SizedCopy* SizedCopies::turned(const Region& r, Vec2 a, Vec2 b, SDL_Color 
             argb[size_t(y) * size_t(w) + size_t(x)] =
                 sample(r, s * float(r.width), (1 - t) * float(r.height));
         }
-    return keep(k, argb, {nullptr, w, h, x0, y0, {}}, tint);
+    return keep(k, argb, {.width = w, .height = h, .offsetX = x0, .offsetY = y0}, tint);
 }
 
 }  // namespace engine::sdl

@@ -23,17 +23,37 @@ struct CopyRun {
     bool opaque;
 };
 
+// A stretch of one row of a copy with something in it, for drawing straight into the frame's
+// pixels: opaque stretches are plain copies; see-through pixels between the ones that show are
+// kept in a blended stretch when the gap is short (a call costs more than a few skipped pixels).
+struct RowSpan {
+    int x, w;
+    bool opaque;
+};
+
 struct SizedCopy {
-    SDL_Texture* texture = nullptr;
+    std::vector<uint32_t> argb{};  // the copy's pixels, tint baked in, `width` a row
     int width = 0, height = 0;
     // Where the copy's top-left pixel goes from the picture's bottom-left corner (turned copies).
     int offsetX = 0, offsetY = 0;
-    std::vector<CopyRun> runs;  // in bands of kBand rows
+    std::vector<RowSpan> spans{};      // row by row
+    std::vector<uint32_t> rowSpans{};  // where each row's spans start in `spans`, and the end
+    // A rectangle of the copy that is wholly opaque (empty when it has none worth the name):
+    // what it hides of the draws before it need not be drawn.
+    SDL_Rect solid{};
+    // Made the first time SDL has to draw the copy (into a texture target), with the runs SDL
+    // draws it by (in bands of kBand rows); none before.
+    mutable SDL_Texture* texture = nullptr;
+    mutable std::vector<CopyRun> runs{};
 };
 
 class SizedCopies {
   public:
     static constexpr int kBand = 16;  // rows of a band of runs, and columns of a cell in it
+    // See-through pixels that end a row's blended stretch: blending a few of them costs less than
+    // starting another stretch.
+    static constexpr int kGap = 32;
+    static constexpr int kSolid = 32;  // opaque pixels that make a stretch of their own
     // Long enough for a swaying sprite to come back to the turns it had.
     static constexpr int kKeepFrames = 600;
     // Beyond this many pixels in copies (64 MB) the oldest go first, whatever their age.
@@ -50,6 +70,10 @@ class SizedCopies {
     // The picture drawn on the parallelogram with sides a (along its width) and b (towards its
     // top), in target pixels with y down, from its bottom-left corner.
     const SizedCopy* turned(const Region& r, Vec2 a, Vec2 b, SDL_Color tint);
+
+    // The copy as a texture (and its runs), made on first use; null (logged) when there is
+    // none to be had.
+    SDL_Texture* texture(const SizedCopy& c);
 
     // Lets go of the copies not drawn for kKeepFrames frames.
     void endFrame();
@@ -78,6 +102,7 @@ class SizedCopies {
     SDL_Renderer* renderer_;
     std::map<Key, Entry> copies_;
     int64_t frame_ = 0, pixels_ = 0;
+    bool warned_ = false;
 };
 
 }  // namespace engine::sdl
