@@ -270,6 +270,29 @@ struct JumpWindow {
 };
 
 namespace {
+// Whether a plan tried on this world can reach the goal: without it no plan survives longer
+// than the horizon, so a search may end once its first run of surviving moments is over.
+bool goalInReach(const SimWorld& w, const SimSettings& s) {
+    for (const runner::ContactRule& rule : s.contacts)
+        if (rule.outcome == runner::Outcome::Home)
+            for (const SimSolid& solid : w.solids)
+                if (solid.tag == rule.tag) return true;
+    return false;
+}
+
+// Survival values tried one moment after another: later ones cannot change the window once
+// the first run of the best possible value is over.
+struct Moments {
+    std::vector<int> survival;
+    int cap;  // the best value any plan can have
+    bool settled() const {
+        const auto best = std::find(survival.begin(), survival.end(), cap);
+        return best != survival.end() && survival.back() != cap;
+    }
+};
+}  // namespace
+
+namespace {
 // The first run of moments whose best plan survives longest.
 // survival[i] is the moment offset + i * stride.
 JumpWindow window(const std::vector<int>& survival, int offset, int stride = 1) {
@@ -528,20 +551,19 @@ void Autoplayer::drive(runner::RunnerCore& r) {
     const bool canFirst =
         pending == kNone && b.playerState == runner::RunnerCore::RUNNING && b.grounded();
     const bool canSecond = b.playerState == runner::RunnerCore::LOWER_JUMP || pending != kNone;
+    Moments m{{}, goalInReach(w, s) ? kHome : kHorizon};
     if (canFirst) {
-        std::vector<int> survival;
         // A jump has to come before the run without it fails.
-        for (int t = 0; t <= std::min(kLatestFirst, base - 1); ++t)
-            survival.push_back(firstJumpSurvival(trunk, t));
-        JumpWindow win = window(survival, 0);
+        for (int t = 0; t <= std::min(kLatestFirst, base - 1) && !m.settled(); ++t)
+            m.survival.push_back(firstJumpSurvival(trunk, t));
+        JumpWindow win = window(m.survival, 0);
         if (win.best <= base) return;
         wait(w, b, pending, act(win, win.best));
     } else if (canSecond) {
         const int from = pending == kNone ? 0 : 2;
-        std::vector<int> survival;
-        for (int t2 = from; t2 <= std::min(kLatestSecond, base - 1); ++t2)
-            survival.push_back(trunk.branch(t2).finish().survived);
-        JumpWindow win = window(survival, from);
+        for (int t2 = from; t2 <= std::min(kLatestSecond, base - 1) && !m.settled(); ++t2)
+            m.survival.push_back(trunk.branch(t2).finish().survived);
+        JumpWindow win = window(m.survival, from);
         if (win.best <= base) return;
         if (win.centre() > 0) {
             wait(w, b, pending, {win.centre(), Act::Look});
