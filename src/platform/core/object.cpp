@@ -81,8 +81,11 @@ void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
 void Transform::turn(Quat q) {
     // setRotation(q * rotation()) with the parent's rotation walked up to once, not twice.
     if (GameObject* p = owner_.parent()) {
-        Quat up = p->transform().rotation();
-        setLocalRotation(up.inverse() * (q * (up * rotation_)));
+        // Coins sit under groups that never turn: the products by the identity are left out.
+        if (const Quat up = p->transform().rotation(); up != Quat{})
+            setLocalRotation(up.inverse() * (q * (up * rotation_)));
+        else
+            setLocalRotation(q * rotation_);
     } else {
         setLocalRotation(q * rotation_);
     }
