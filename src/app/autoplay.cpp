@@ -365,9 +365,20 @@ void Autoplayer::newRun(runner::RunnerCore* r) {
     jumps_.clear();
 }
 
+engine::GameObject* Autoplayer::character() {
+    // The object found last time while it lives and keeps its name: a later one of the same
+    // name comes after it in load order, so the search would find it again.
+    if (engine::GameObject* o = character_ ? e_.objectById(character_) : nullptr;
+        o && o->name() == "character")
+        return o;
+    engine::GameObject* o = e_.find("character");
+    character_ = o ? o->id() : 0;
+    return o;
+}
+
 void Autoplayer::endOfFrame() {
     ++frame_;
-    engine::GameObject* c = e_.find("character");
+    engine::GameObject* c = character();
     auto* r = c ? c->get<runner::RunnerCore>() : nullptr;
     if (r != runner_ || e_.activeScene() != scene_) newRun(r);
     if (!r || !r->sprite_tap) return;  // not started yet
