@@ -207,6 +207,21 @@ class Line {
         return outcome(sim_, sim_.end() == SimEnd::Running ? kHorizon : sim_.steps());
     }
     Tried result() const { return Line(*this).finish(); }
+    // The outcome, unless the plan can no longer pick up `least`: then nothing (it is given up
+    // on the way, which is where a search for the best pick-up saves its time).
+    std::optional<Tried> finishGaining(int least) && {
+        constexpr int kCheckEvery = 8;
+        while (done_ < kHorizon && sim_.end() == SimEnd::Running) {
+            if (done_ % kCheckEvery == 0 &&
+                sim_.coins() + kPowerUpWorth * sim_.powerUps() +
+                        sim_.gainWithin(kHorizon - done_, kPowerUpWorth) <
+                    least)
+                return std::nullopt;
+            at(done_ + 1);
+        }
+        return std::move(*this).finish();
+    }
+    std::optional<Tried> resultGaining(int least) const { return Line(*this).finishGaining(least); }
 
   private:
     RunSim sim_;
@@ -607,15 +622,22 @@ Autoplayer::Plan Autoplayer::act(const JumpWindow& win, int survive) {
 
 Autoplayer::Plan Autoplayer::jumpFor(Line& trunk, int baseGain) {
     // Only plans that stay as safe as running on; the best pick-up among them.
+    // A plan that cannot pick up as much as the best found so far (or enough to be worth the
+    // jump) changes neither the window nor its best, so it is given up as soon as that shows.
     std::vector<int> gain;
+    int least = baseGain + kGreedFrom;
     for (int t = 0; t <= kLatestFirst; t += kGreedStride) {
         Line first = trunk.branch(t);
         int best = -1;
         for (int t2 = kNone; t2 <= t + kSecondTo;
              t2 = t2 == kNone ? t + kSecondFrom : t2 + kSecondStride) {
-            Tried r = t2 == kNone ? first.result() : first.branch(t2).finish();
-            if (r.survived >= kHorizon) best = std::max(best, r.gain);
+            // Only more than this moment's best so far can change it.
+            const int need = std::max(least, best + 1);
+            std::optional<Tried> r =
+                t2 == kNone ? first.resultGaining(need) : first.branch(t2).finishGaining(need);
+            if (r && r->survived >= kHorizon) best = std::max(best, r->gain);
         }
+        least = std::max(least, best);
         gain.push_back(best);
     }
     JumpWindow win = window(gain, 0, kGreedStride);
