@@ -45,6 +45,10 @@ void Transform::changed() {
         c->transform().changed();
 }
 
+void Transform::rotated() {
+    if (!owner_.children().empty()) ++layout_;
+}
+
 void Transform::setPosition(Vec3 world) {
     setLocalPosition(owner_.parent() ? parentToWorld().inverseAffine().point(world) : world);
 }
@@ -141,6 +145,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     Quat wr = transform_.rotation();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    Transform::reparented();
     if (parent_) parent_->children_.push_back(this);
     transform_.changed();
     if (worldPositionStays) {
