@@ -210,7 +210,7 @@ class Line {
     // The outcome, unless the plan can no longer pick up `least`: then nothing (it is given up
     // on the way, which is where a search for the best pick-up saves its time).
     std::optional<Tried> finishGaining(int least) && {
-        constexpr int kCheckEvery = 8;
+        constexpr int kCheckEvery = 4;
         while (done_ < kHorizon && sim_.end() == SimEnd::Running) {
             if (done_ % kCheckEvery == 0 &&
                 sim_.coins() + kPowerUpWorth * sim_.powerUps() +
@@ -221,7 +221,6 @@ class Line {
         }
         return std::move(*this).finish();
     }
-    std::optional<Tried> resultGaining(int least) const { return Line(*this).finishGaining(least); }
 
   private:
     RunSim sim_;
@@ -258,11 +257,35 @@ int tryPlan(const SimWorld& w, const SimBody& b, const SimSettings& s, int first
 }
 
 // The longest survival of a first jump at step t, with the best second jump after it.
-int firstJumpSurvival(Line& trunk, int t) {
+//
+// Given `wait` (the goal out of reach, so no plan does better than the horizon), the second
+// jumps may be tried in any order: the answer is the horizon as soon as one survives, else the
+// best of them all. The one after the wait that let the last first jump survive goes first,
+// as it mostly does again; `wait` becomes the one that survived.
+int firstJumpSurvival(Line& trunk, int t, int* wait = nullptr) {
     Line first = trunk.branch(t);
     int v = first.result().survived;
-    for (int t2 = t + kSecondFrom; v < kHorizon && t2 <= t + kSecondTo; t2 += kSecondStride)
+    const int guess = wait && *wait >= kSecondFrom && *wait <= kSecondTo ? t + *wait : kNone;
+    int t2 = t + kSecondFrom;
+    if (v < kHorizon && guess != kNone) {
+        std::vector<std::pair<int, Line>> before;  // branched on the way, tried after the guess
+        for (; t2 < guess; t2 += kSecondStride)
+            before.emplace_back(t2, first.branch(t2));
+        v = std::max(v, first.branch(guess).finish().survived);
+        if (v >= kHorizon) return v;
+        for (auto& [at, line] : before) {
+            v = std::max(v, std::move(line).finish().survived);
+            if (v >= kHorizon) {
+                *wait = at - t;
+                return v;
+            }
+        }
+        t2 = guess + kSecondStride;
+    }
+    for (; v < kHorizon && t2 <= t + kSecondTo; t2 += kSecondStride) {
         v = std::max(v, first.branch(t2).finish().survived);
+        if (v >= kHorizon && wait) *wait = t2 - t;
+    }
     return v;
 }
 
@@ -579,9 +602,12 @@ void Autoplayer::drive(runner::RunnerCore& r) {
     const bool canSecond = b.playerState == runner::RunnerCore::LOWER_JUMP || pending != kNone;
     Moments m{{}, goalInReach(w, s) ? kHome : kHorizon};
     if (canFirst) {
+        // The order of second jumps is free only while nothing beats the horizon.
+        int secondWait = kSecondFrom;
+        int* waits = m.cap == kHorizon ? &secondWait : nullptr;
         // A jump has to come before the run without it fails.
         for (int t = 0; t <= std::min(kLatestFirst, base - 1) && !m.settled(); ++t)
-            m.survival.push_back(firstJumpSurvival(trunk, t));
+            m.survival.push_back(firstJumpSurvival(trunk, t, waits));
         JumpWindow win = window(m.survival, 0);
         if (win.best <= base) return;
         wait(w, b, pending, act(win, win.best));
@@ -624,19 +650,34 @@ Autoplayer::Plan Autoplayer::jumpFor(Line& trunk, int baseGain) {
     // Only plans that stay as safe as running on; the best pick-up among them.
     // A plan that cannot pick up as much as the best found so far (or enough to be worth the
     // jump) changes neither the window nor its best, so it is given up as soon as that shows.
+    // The second jump after the wait that picked up most for the last moment is tried first:
+    // with a good pick-up known early, the others are given up sooner.
     std::vector<int> gain;
     int least = baseGain + kGreedFrom;
+    int bestWait = kNone;
     for (int t = 0; t <= kLatestFirst; t += kGreedStride) {
         Line first = trunk.branch(t);
-        int best = -1;
-        for (int t2 = kNone; t2 <= t + kSecondTo;
-             t2 = t2 == kNone ? t + kSecondFrom : t2 + kSecondStride) {
-            // Only more than this moment's best so far can change it.
-            const int need = std::max(least, best + 1);
-            std::optional<Tried> r =
-                t2 == kNone ? first.resultGaining(need) : first.branch(t2).finishGaining(need);
-            if (r && r->survived >= kHorizon) best = std::max(best, r->gain);
+        int best = -1, bestAt = kNone;
+        // Only more than this moment's best so far can change it.
+        auto consider = [&](Line&& line, int t2) {
+            std::optional<Tried> r = std::move(line).finishGaining(std::max(least, best + 1));
+            if (r && r->survived >= kHorizon && r->gain > best) best = r->gain, bestAt = t2;
+        };
+        const int guess = bestWait == kNone ? kNone : t + bestWait;
+        int t2 = t + kSecondFrom;
+        std::vector<std::pair<int, Line>> before;  // branched on the way to the guess
+        if (guess != kNone) {
+            for (; t2 < guess; t2 += kSecondStride)
+                before.emplace_back(t2, first.branch(t2));
+            consider(first.branch(guess), guess);
+            t2 = guess + kSecondStride;
         }
+        consider(Line(first), kNone);
+        for (auto& [at, line] : before)
+            consider(std::move(line), at);
+        for (; t2 <= t + kSecondTo; t2 += kSecondStride)
+            consider(first.branch(t2), t2);
+        if (bestAt != kNone) bestWait = bestAt - t;
         least = std::max(least, best);
         gain.push_back(best);
     }
