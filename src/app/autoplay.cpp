@@ -258,34 +258,34 @@ int tryPlan(const SimWorld& w, const SimBody& b, const SimSettings& s, int first
 
 // The longest survival of a first jump at step t, with the best second jump after it.
 //
-// Given `wait` (the goal out of reach, so no plan does better than the horizon), the second
-// jumps may be tried in any order: the answer is the horizon as soon as one survives, else the
-// best of them all. The one after the wait that let the last first jump survive goes first,
-// as it mostly does again; `wait` becomes the one that survived.
+// Given `wait` (the goal out of reach, so no plan does better than the horizon), the plans
+// may be tried in any order: the answer is the horizon as soon as one survives, else the best
+// of them all. The one that let the last first jump survive (the first jump alone, or a second
+// one after the same wait) goes first, as it mostly does again; `wait` becomes the survivor's.
 int firstJumpSurvival(Line& trunk, int t, int* wait = nullptr) {
     Line first = trunk.branch(t);
-    int v = first.result().survived;
+    // `wait` 0: the first jump alone.
     const int guess = wait && *wait >= kSecondFrom && *wait <= kSecondTo ? t + *wait : kNone;
-    int t2 = t + kSecondFrom;
-    if (v < kHorizon && guess != kNone) {
+    int v = 0, t2 = t + kSecondFrom;
+    auto survives = [&](int tried, int at) {
+        v = std::max(v, tried);
+        if (v >= kHorizon && wait) *wait = at == kNone ? 0 : at - t;
+        return v >= kHorizon;
+    };
+    if (guess != kNone) {
         std::vector<std::pair<int, Line>> before;  // branched on the way, tried after the guess
         for (; t2 < guess; t2 += kSecondStride)
             before.emplace_back(t2, first.branch(t2));
-        v = std::max(v, first.branch(guess).finish().survived);
-        if (v >= kHorizon) return v;
-        for (auto& [at, line] : before) {
-            v = std::max(v, std::move(line).finish().survived);
-            if (v >= kHorizon) {
-                *wait = at - t;
-                return v;
-            }
-        }
+        if (survives(first.branch(guess).finish().survived, guess)) return v;
+        if (survives(first.result().survived, kNone)) return v;
+        for (auto& [at, line] : before)
+            if (survives(std::move(line).finish().survived, at)) return v;
         t2 = guess + kSecondStride;
+    } else if (survives(first.result().survived, kNone)) {
+        return v;
     }
-    for (; v < kHorizon && t2 <= t + kSecondTo; t2 += kSecondStride) {
-        v = std::max(v, first.branch(t2).finish().survived);
-        if (v >= kHorizon && wait) *wait = t2 - t;
-    }
+    for (; t2 <= t + kSecondTo; t2 += kSecondStride)
+        if (survives(first.branch(t2).finish().survived, t2)) return v;
     return v;
 }
 
@@ -603,7 +603,7 @@ void Autoplayer::drive(runner::RunnerCore& r) {
     Moments m{{}, goalInReach(w, s) ? kHome : kHorizon};
     if (canFirst) {
         // The order of second jumps is free only while nothing beats the horizon.
-        int secondWait = kSecondFrom;
+        int secondWait = 0;
         int* waits = m.cap == kHorizon ? &secondWait : nullptr;
         // A jump has to come before the run without it fails.
         for (int t = 0; t <= std::min(kLatestFirst, base - 1) && !m.settled(); ++t)
