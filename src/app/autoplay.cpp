@@ -403,21 +403,23 @@ void Autoplayer::newRun(runner::RunnerCore* r) {
     jumps_.clear();
 }
 
-engine::GameObject* Autoplayer::character() {
+runner::RunnerCore* Autoplayer::character() {
     // The object found last time while it lives and keeps its name: a later one of the same
-    // name comes after it in load order, so the search would find it again.
-    if (engine::GameObject* o = character_ ? e_.objectById(character_) : nullptr;
-        o && o->name() == "character")
-        return o;
-    engine::GameObject* o = e_.find("character");
-    character_ = o ? o->id() : 0;
-    return o;
+    // name comes after it in load order, so the search would find it again. Its runner, once
+    // it has one, stays its first.
+    engine::GameObject* o = character_ ? e_.objectById(character_) : nullptr;
+    if (!o || o->name() != "character") {
+        o = e_.find("character");
+        character_ = o ? o->id() : 0;
+        characterRunner_ = nullptr;
+    }
+    if (o && !characterRunner_) characterRunner_ = o->get<runner::RunnerCore>();
+    return characterRunner_;
 }
 
 void Autoplayer::endOfFrame() {
     ++frame_;
-    engine::GameObject* c = character();
-    auto* r = c ? c->get<runner::RunnerCore>() : nullptr;
+    runner::RunnerCore* r = character();
     if (r != runner_ || e_.activeScene() != scene_) newRun(r);
     if (!r || !r->sprite_tap) return;  // not started yet
     watch(*r);

@@ -92,7 +92,7 @@ class Autoplayer {
 
   private:
     void endOfFrame();
-    engine::GameObject* character();
+    runner::RunnerCore* character();  // the runner of the object "character"
     void newRun(runner::RunnerCore* r);
     void watch(runner::RunnerCore& r);
     void drive(runner::RunnerCore& r);
@@ -124,7 +124,8 @@ class Autoplayer {
     bool keysOnly_ = false;
     runner::RunnerCore* runner_ = nullptr;
     uint64_t character_ = 0;  // the id of the object "character"
-    SimSettings settings_;    // the world's, from the run's start
+    runner::RunnerCore* characterRunner_ = nullptr;
+    SimSettings settings_;  // the world's, from the run's start
     std::string scene_;
     int64_t frame_ = 0;
     bool started_ = false, completed_ = false, down_ = false;
