@@ -108,7 +108,8 @@ void Engine::runUpdates() {
     const size_t n = behaviours_.size();  // objects made during this frame update from the next
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || !b->started_ || b->destroyed_ || !b->isActiveAndEnabled()) continue;
+        if (!b || b->noUpdate_ || !b->started_ || b->destroyed_ || !b->isActiveAndEnabled())
+            continue;
         safeCall(b, "update", [&] { b->update(); });
     }
 }
@@ -117,7 +118,7 @@ void Engine::guiPass(Gui& gui) {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || !b->started_ || b->destroyed_ || !b->isActiveAndEnabled()) continue;
+        if (!b || b->noGui_ || !b->started_ || b->destroyed_ || !b->isActiveAndEnabled()) continue;
         safeCall(b, "onGUI", [&] { b->onGUI(gui); });
     }
 }
