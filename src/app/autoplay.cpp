@@ -207,6 +207,20 @@ class Line {
         return outcome(sim_, sim_.end() == SimEnd::Running ? kHorizon : sim_.steps());
     }
     Tried result() const { return Line(*this).finish(); }
+    // The outcome, unless the plan can no longer pick up `least`: then nothing (it is given up
+    // on the way, which is where a search for the best pick-up saves its time).
+    std::optional<Tried> finishGaining(int least) && {
+        constexpr int kCheckEvery = 4;
+        while (done_ < kHorizon && sim_.end() == SimEnd::Running) {
+            if (done_ % kCheckEvery == 0 &&
+                sim_.coins() + kPowerUpWorth * sim_.powerUps() +
+                        sim_.gainWithin(kHorizon - done_, kPowerUpWorth) <
+                    least)
+                return std::nullopt;
+            at(done_ + 1);
+        }
+        return std::move(*this).finish();
+    }
 
   private:
     RunSim sim_;
@@ -243,11 +257,35 @@ int tryPlan(const SimWorld& w, const SimBody& b, const SimSettings& s, int first
 }
 
 // The longest survival of a first jump at step t, with the best second jump after it.
-int firstJumpSurvival(Line& trunk, int t) {
+//
+// Given `wait` (the goal out of reach, so no plan does better than the horizon), the plans
+// may be tried in any order: the answer is the horizon as soon as one survives, else the best
+// of them all. The one that let the last first jump survive (the first jump alone, or a second
+// one after the same wait) goes first, as it mostly does again; `wait` becomes the survivor's.
+int firstJumpSurvival(Line& trunk, int t, int* wait = nullptr) {
     Line first = trunk.branch(t);
-    int v = first.result().survived;
-    for (int t2 = t + kSecondFrom; v < kHorizon && t2 <= t + kSecondTo; t2 += kSecondStride)
-        v = std::max(v, first.branch(t2).finish().survived);
+    // `wait` 0: the first jump alone.
+    const int guess = wait && *wait >= kSecondFrom && *wait <= kSecondTo ? t + *wait : kNone;
+    int v = 0, t2 = t + kSecondFrom;
+    auto survives = [&](int tried, int at) {
+        v = std::max(v, tried);
+        if (v >= kHorizon && wait) *wait = at == kNone ? 0 : at - t;
+        return v >= kHorizon;
+    };
+    if (guess != kNone) {
+        std::vector<std::pair<int, Line>> before;  // branched on the way, tried after the guess
+        for (; t2 < guess; t2 += kSecondStride)
+            before.emplace_back(t2, first.branch(t2));
+        if (survives(first.branch(guess).finish().survived, guess)) return v;
+        if (survives(first.result().survived, kNone)) return v;
+        for (auto& [at, line] : before)
+            if (survives(std::move(line).finish().survived, at)) return v;
+        t2 = guess + kSecondStride;
+    } else if (survives(first.result().survived, kNone)) {
+        return v;
+    }
+    for (; t2 <= t + kSecondTo; t2 += kSecondStride)
+        if (survives(first.branch(t2).finish().survived, t2)) return v;
     return v;
 }
 
@@ -268,6 +306,29 @@ struct JumpWindow {
     int best = 0, from = kNone, to = kNone;
     int centre() const { return (from + to) / 2; }
 };
+
+namespace {
+// Whether a plan tried on this world can reach the goal: without it no plan survives longer
+// than the horizon, so a search may end once its first run of surviving moments is over.
+bool goalInReach(const SimWorld& w, const SimSettings& s) {
+    for (const runner::ContactRule& rule : s.contacts)
+        if (rule.outcome == runner::Outcome::Home)
+            for (const SimSolid& solid : w.solids)
+                if (solid.tag == rule.tag) return true;
+    return false;
+}
+
+// Survival values tried one moment after another: later ones cannot change the window once
+// the first run of the best possible value is over.
+struct Moments {
+    std::vector<int> survival;
+    int cap;  // the best value any plan can have
+    bool settled() const {
+        const auto best = std::find(survival.begin(), survival.end(), cap);
+        return best != survival.end() && survival.back() != cap;
+    }
+};
+}  // namespace
 
 namespace {
 // The first run of moments whose best plan survives longest.
@@ -342,10 +403,23 @@ void Autoplayer::newRun(runner::RunnerCore* r) {
     jumps_.clear();
 }
 
+runner::RunnerCore* Autoplayer::character() {
+    // The object found last time while it lives and keeps its name: a later one of the same
+    // name comes after it in load order, so the search would find it again. Its runner, once
+    // it has one, stays its first.
+    engine::GameObject* o = character_ ? e_.objectById(character_) : nullptr;
+    if (!o || o->name() != "character") {
+        o = e_.find("character");
+        character_ = o ? o->id() : 0;
+        characterRunner_ = nullptr;
+    }
+    if (o && !characterRunner_) characterRunner_ = o->get<runner::RunnerCore>();
+    return characterRunner_;
+}
+
 void Autoplayer::endOfFrame() {
     ++frame_;
-    engine::GameObject* c = e_.find("character");
-    auto* r = c ? c->get<runner::RunnerCore>() : nullptr;
+    runner::RunnerCore* r = character();
     if (r != runner_ || e_.activeScene() != scene_) newRun(r);
     if (!r || !r->sprite_tap) return;  // not started yet
     watch(*r);
@@ -528,20 +602,22 @@ void Autoplayer::drive(runner::RunnerCore& r) {
     const bool canFirst =
         pending == kNone && b.playerState == runner::RunnerCore::RUNNING && b.grounded();
     const bool canSecond = b.playerState == runner::RunnerCore::LOWER_JUMP || pending != kNone;
+    Moments m{{}, goalInReach(w, s) ? kHome : kHorizon};
     if (canFirst) {
-        std::vector<int> survival;
+        // The order of second jumps is free only while nothing beats the horizon.
+        int secondWait = 0;
+        int* waits = m.cap == kHorizon ? &secondWait : nullptr;
         // A jump has to come before the run without it fails.
-        for (int t = 0; t <= std::min(kLatestFirst, base - 1); ++t)
-            survival.push_back(firstJumpSurvival(trunk, t));
-        JumpWindow win = window(survival, 0);
+        for (int t = 0; t <= std::min(kLatestFirst, base - 1) && !m.settled(); ++t)
+            m.survival.push_back(firstJumpSurvival(trunk, t, waits));
+        JumpWindow win = window(m.survival, 0);
         if (win.best <= base) return;
         wait(w, b, pending, act(win, win.best));
     } else if (canSecond) {
         const int from = pending == kNone ? 0 : 2;
-        std::vector<int> survival;
-        for (int t2 = from; t2 <= std::min(kLatestSecond, base - 1); ++t2)
-            survival.push_back(trunk.branch(t2).finish().survived);
-        JumpWindow win = window(survival, from);
+        for (int t2 = from; t2 <= std::min(kLatestSecond, base - 1) && !m.settled(); ++t2)
+            m.survival.push_back(trunk.branch(t2).finish().survived);
+        JumpWindow win = window(m.survival, from);
         if (win.best <= base) return;
         if (win.centre() > 0) {
             wait(w, b, pending, {win.centre(), Act::Look});
@@ -574,15 +650,37 @@ Autoplayer::Plan Autoplayer::act(const JumpWindow& win, int survive) {
 
 Autoplayer::Plan Autoplayer::jumpFor(Line& trunk, int baseGain) {
     // Only plans that stay as safe as running on; the best pick-up among them.
+    // A plan that cannot pick up as much as the best found so far (or enough to be worth the
+    // jump) changes neither the window nor its best, so it is given up as soon as that shows.
+    // The second jump after the wait that picked up most for the last moment is tried first:
+    // with a good pick-up known early, the others are given up sooner.
     std::vector<int> gain;
+    int least = baseGain + kGreedFrom;
+    int bestWait = kNone;
     for (int t = 0; t <= kLatestFirst; t += kGreedStride) {
         Line first = trunk.branch(t);
-        int best = -1;
-        for (int t2 = kNone; t2 <= t + kSecondTo;
-             t2 = t2 == kNone ? t + kSecondFrom : t2 + kSecondStride) {
-            Tried r = t2 == kNone ? first.result() : first.branch(t2).finish();
-            if (r.survived >= kHorizon) best = std::max(best, r.gain);
+        int best = -1, bestAt = kNone;
+        // Only more than this moment's best so far can change it.
+        auto consider = [&](Line&& line, int t2) {
+            std::optional<Tried> r = std::move(line).finishGaining(std::max(least, best + 1));
+            if (r && r->survived >= kHorizon && r->gain > best) best = r->gain, bestAt = t2;
+        };
+        const int guess = bestWait == kNone ? kNone : t + bestWait;
+        int t2 = t + kSecondFrom;
+        std::vector<std::pair<int, Line>> before;  // branched on the way to the guess
+        if (guess != kNone) {
+            for (; t2 < guess; t2 += kSecondStride)
+                before.emplace_back(t2, first.branch(t2));
+            consider(first.branch(guess), guess);
+            t2 = guess + kSecondStride;
         }
+        consider(Line(first), kNone);
+        for (auto& [at, line] : before)
+            consider(std::move(line), at);
+        for (; t2 <= t + kSecondTo; t2 += kSecondStride)
+            consider(first.branch(t2), t2);
+        if (bestAt != kNone) bestWait = bestAt - t;
+        least = std::max(least, best);
         gain.push_back(best);
     }
     JumpWindow win = window(gain, 0, kGreedStride);

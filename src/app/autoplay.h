@@ -92,6 +92,7 @@ class Autoplayer {
 
   private:
     void endOfFrame();
+    runner::RunnerCore* character();  // the runner of the object "character"
     void newRun(runner::RunnerCore* r);
     void watch(runner::RunnerCore& r);
     void drive(runner::RunnerCore& r);
@@ -122,6 +123,8 @@ class Autoplayer {
     bool enabled_ = false;
     bool keysOnly_ = false;
     runner::RunnerCore* runner_ = nullptr;
+    uint64_t character_ = 0;  // the id of the object "character"
+    runner::RunnerCore* characterRunner_ = nullptr;
     SimSettings settings_;  // the world's, from the run's start
     std::string scene_;
     int64_t frame_ = 0;

@@ -143,6 +143,31 @@ void RunSim::apply(Outcome o, uint32_t i, CollisionFlags before) {
     }
 }
 
+int RunSim::gainWithin(int steps, int powerUpWorth) const {
+    // A unit more on each side for the rounding of a hundred small moves.
+    const float lo = body_.box.min.x - 1,
+                hi = body_.box.max.x + float(steps) * s_.runSpeed * s_.dt + 1;
+    const bool extents = world_.extents.size() == world_.solids.size();
+    int gain = 0;
+    for (size_t i = 0; i < world_.coins.size(); ++i) {
+        const Box2& c = world_.coins[i];
+        if (world_.coinsInOrder && c.min.x >= hi) break;
+        if (!taken_[i] && c.max.x > lo && c.min.x < hi) ++gain;
+    }
+    for (size_t i = 0; i < world_.solids.size(); ++i) {
+        const SimSolid& s = world_.solids[i];
+        if (marks_[i].gone || (s.tag != "star" && s.tag != "gun" && s.tag != "heart")) continue;
+        Box2 e = s.box;
+        if (extents)
+            e = world_.extents[i];
+        else
+            for (engine::Vec2 m : s.moves)
+                e = e.merged(s.box.moved(m));
+        if (e.max.x >= lo && e.min.x <= hi) gain += powerUpWorth;
+    }
+    return gain;
+}
+
 SimEnd RunSim::step(bool jumpKey, bool swipeJump) {
     if (end_ != SimEnd::Running) return end_;
     ++steps_;

@@ -93,6 +93,9 @@ class RunSim {
     int coins() const { return coins_; }
     int defeated() const { return defeated_; }
     int powerUps() const { return powerUps_; }
+    // The most that `steps` more steps can pick up, a power-up worth `powerUpWorth` coins: what
+    // is left within the run's reach along x (it never goes back, nor faster than the run).
+    int gainWithin(int steps, int powerUpWorth) const;
 
   private:
     void jumpRule();

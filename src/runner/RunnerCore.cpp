@@ -84,7 +84,7 @@ void RunnerCore::start() {
     animClips_.clear();
     for (auto& w : def_.animations) {
         animProbes_.push_back(&requireObject(w.probe));
-        std::vector<std::pair<GameObject*, const char*>> clips;
+        std::vector<AnimatedObject> clips;
         for (auto& [obj, clip] : w.clips)
             clips.push_back({&requireObject(obj), clip});
         animClips_.push_back(std::move(clips));

@@ -17,6 +17,7 @@
 #include "state/RunStatics.h"
 
 namespace engine {
+class Animation;
 class CharacterController;
 class Label;
 class SpriteRenderer;
@@ -181,7 +182,15 @@ class RunnerCore : public engine::Behaviour {
     engine::GameObject* camera_ = nullptr;
     engine::GameObject* layoutGroup_ = nullptr;
     engine::GameObject* nextButton_ = nullptr;
-    std::vector<std::vector<std::pair<engine::GameObject*, const char*>>> animClips_;
+    // The objects an animation window plays clips on; each one's clip player is found on first
+    // use and kept (an object's first player stays its first), not looked up every frame.
+    struct AnimatedObject {
+        engine::GameObject* object;
+        const char* clip;
+        engine::Animation* player = nullptr;
+        engine::Animation* animation();
+    };
+    std::vector<std::vector<AnimatedObject>> animClips_;
     std::vector<engine::GameObject*> animProbes_;
 };
 

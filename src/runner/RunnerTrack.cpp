@@ -125,6 +125,11 @@ void RunnerCore::reuseObjects() {
 
 // --- Obstacle animation -----------------------------------------------------------------------
 
+engine::Animation* RunnerCore::AnimatedObject::animation() {
+    if (!player) player = object->get<engine::Animation>();
+    return player;
+}
+
 void RunnerCore::manageAnimations() {
     bool anyCat = false, sawCat = false;
     for (size_t i = 0; i < def_.animations.size(); ++i) {
@@ -132,11 +137,13 @@ void RunnerCore::manageAnimations() {
         float d = pos_camera - animProbes_[i]->transform().position().x;
         bool inside = d > w.lo && (w.hiInclusive ? d <= w.hi : d < w.hi);
         bool on = inside && gamestate == PLAY && (w.onlyLevel == 0 || level() == w.onlyLevel);
-        for (auto& [obj, clip] : animClips_[i]) {
-            if (on)
-                playUnlessPlaying(obj, clip);
-            else
-                stopClip(obj, clip);
+        for (AnimatedObject& o : animClips_[i]) {
+            engine::Animation* a = o.clip ? o.animation() : nullptr;
+            if (!a) continue;
+            if (!on)
+                a->stop(o.clip);
+            else if (!a->isPlaying(o.clip))
+                a->play(o.clip);
         }
         if (w.catSound) {
             sawCat = true;

@@ -212,6 +212,35 @@ TEST(Coins, APreparedWorldCollectsWhatTheWorldAsGivenDoes) {
     }
 }
 
+// The search for the best pick-up gives a plan up once what it can still reach is too little:
+// no plan may pick up more in the steps left than that reach says, from any step on.
+TEST(Coins, NoPlanPicksUpMoreThanItsReachSays) {
+    SimWorld w{{ground(-5, 60), standing(7, 0.6f, 0.6f, "star", kTop + 2.5f)},
+               {{{2, kTop + 0.5f}, {2.8f, kTop + 1.3f}},
+                {{4, kTop + 2.2f}, {4.8f, kTop + 3}},
+                {{1, kTop + 4}, {12, kTop + 4.5f}},
+                {{9, kTop + 0.5f}, {9.8f, kTop + 1.3f}}}};
+    app::withExtents(w);
+    constexpr int kSteps = 100, kWorth = 10;
+    const struct {
+        int first, second;
+    } kPlans[] = {{kNone, kNone}, {0, kNone}, {10, kNone}, {0, 12}, {20, 30}};
+    for (auto& p : kPlans) {
+        std::vector<int> reach, gained;
+        app::RunSim sim(w, runner(), base());
+        for (int i = 1; i <= kSteps; ++i) {
+            reach.push_back(sim.gainWithin(kSteps - i + 1, kWorth));
+            gained.push_back(sim.coins() + kWorth * sim.powerUps());
+            sim.step(i == 1 && p.first == 0, i == p.first || i == p.second);
+        }
+        const int total = sim.coins() + kWorth * sim.powerUps();
+        EXPECT_GT(total, 0) << "jumps at " << p.first << ", " << p.second;
+        for (size_t k = 0; k < reach.size(); ++k)
+            EXPECT_LE(total - gained[k], reach[k])
+                << "jumps at " << p.first << ", " << p.second << ", from step " << k + 1;
+    }
+}
+
 TEST(Survival, TheGoalCountsAsMoreThanTheHorizon) {
     EXPECT_GT(app::Autoplayer::survival(SimWorld{kGoal, {}}, runner(), base(), kNone, kNone), 100);
     EXPECT_EQ(app::Autoplayer::survival(SimWorld{kObst1, {}}, runner(), base(), kNone, kNone), 50);

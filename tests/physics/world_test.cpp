@@ -76,5 +76,66 @@ TEST_F(WorldTest, BoundsFollowTheParentChain) {
     EXPECT_NEAR(b.size().y, 2, 1e-6);
 }
 
+// A box once read is kept until something that places it changes: each change here, made
+// after a first read, must show in the next one as it does in a box never read before.
+TEST_F(WorldTest, AKeptBoxFollowsEveryChangeThatPlacesIt) {
+    using Change =
+        void (*)(engine::GameObject & top, engine::GameObject & other, engine::GameObject & parent,
+                 engine::GameObject & coin, engine::BoxCollider & c);
+    const struct {
+        const char* name;
+        Change change;
+    } kChanges[] = {
+        {"the top moved",
+         [](auto& top, auto&, auto&, auto&, auto&) {
+             top.transform().setLocalPosition({3, 1, 0});
+         }},
+        {"the parent scaled",
+         [](auto&, auto&, auto& parent, auto&, auto&) {
+             parent.transform().setLocalScale({2, 2, 1});
+         }},
+        {"the parent turned",
+         [](auto&, auto&, auto& parent, auto&, auto&) {
+             parent.transform().setLocalEulerAngles({0, 0, 90});
+         }},
+        {"moved under a twin of its parent",
+         [](auto&, auto& other, auto&, auto& coin, auto&) { coin.setParent(&other, false); }},
+        {"the coin moved",
+         [](auto&, auto&, auto&, auto& coin, auto&) {
+             coin.transform().setLocalPosition({0, 4, 0});
+         }},
+        {"the box resized",
+         [](auto&, auto&, auto&, auto&, auto& c) {
+             c.size = {3, 1};
+         }},
+        {"the box's centre moved",
+         [](auto&, auto&, auto&, auto&, auto& c) {
+             c.center = {1, 1};
+         }},
+        {"the coin turned", [](auto&, auto&, auto&, auto& coin, auto&) {
+             coin.transform().setLocalEulerAngles({0, 90, 0});
+         }}};
+    for (const auto& k : kChanges) {
+        auto* top = eng->createObject("top");
+        auto* parent = eng->createObject("parent", top);
+        auto* other = eng->createObject("other", top);
+        parent->transform().setLocalPosition({1, 0, 0});
+        other->transform().setLocalPosition({5, -2, 0});
+        auto* coin = eng->createObject("coin", parent);
+        coin->transform().setLocalPosition({0.5f, 0.5f, 0});
+        auto& c = coin->add<engine::BoxCollider>();
+        c.bounds();
+        k.change(*top, *other, *parent, *coin, c);
+        engine::Vec3 p = coin->transform().position();
+        const Box2 got = c.bounds(), want = Box2::around(Vec2{p.x, p.y} + c.center, c.size);
+        EXPECT_NEAR(got.min.x, want.min.x, 1e-5) << k.name;
+        EXPECT_NEAR(got.min.y, want.min.y, 1e-5) << k.name;
+        EXPECT_NEAR(got.max.x, want.max.x, 1e-5) << k.name;
+        EXPECT_NEAR(got.max.y, want.max.y, 1e-5) << k.name;
+        eng->destroy(top);
+        frames(1);
+    }
+}
+
 }  // namespace
 }  // namespace physicstest

@@ -82,13 +82,15 @@ class Behaviour : public Component {
   public:
     ~Behaviour() override;
 
-    virtual void update() {}
+    // The empty defaults note that they are: the frame then passes over them (most behaviours
+    // have no GUI, and many no update).
+    virtual void update() { noUpdate_ = true; }
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onApplicationFocus(bool /*focused*/) {}
     virtual void onControllerColliderHit(const ControllerColliderHit&) {}
     virtual void onTriggerEnter(Collider&) {}
     virtual void onCollisionEnter(const Collision&) {}
-    virtual void onGUI(Gui&) {}
+    virtual void onGUI(Gui&) { noGui_ = true; }
     virtual void onSceneLoaded(const std::string& /*scene*/) {}
 
     // Routines. A named routine can be stopped by that name; every instance under it stops.
@@ -104,6 +106,10 @@ class Behaviour : public Component {
     void cancelInvoke(std::string_view name);
     void cancelInvoke();
     bool isInvoking(std::string_view name) const;
+
+  private:
+    friend class Engine;
+    bool noUpdate_ = false, noGui_ = false;
 };
 
 }  // namespace engine

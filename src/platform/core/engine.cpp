@@ -89,7 +89,8 @@ void Engine::step(double realDelta) {
 }
 
 void Engine::runStarts() {
-    if (pendingStart_.empty()) return;
+    if (pendingStart_.empty() || !startsDue_) return;
+    startsDue_ = false;
     std::vector<Component*> list;
     list.swap(pendingStart_);
     for (auto* c : list) {
@@ -107,7 +108,8 @@ void Engine::runUpdates() {
     const size_t n = behaviours_.size();  // objects made during this frame update from the next
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || !b->started_ || b->destroyed_ || !b->isActiveAndEnabled()) continue;
+        if (!b || b->noUpdate_ || !b->started_ || b->destroyed_ || !b->isActiveAndEnabled())
+            continue;
         safeCall(b, "update", [&] { b->update(); });
     }
 }
@@ -116,7 +118,7 @@ void Engine::guiPass(Gui& gui) {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || !b->started_ || b->destroyed_ || !b->isActiveAndEnabled()) continue;
+        if (!b || b->noGui_ || !b->started_ || b->destroyed_ || !b->isActiveAndEnabled()) continue;
         safeCall(b, "onGUI", [&] { b->onGUI(gui); });
     }
 }
@@ -209,6 +211,7 @@ void Engine::adopt(std::vector<std::unique_ptr<GameObject>> objects) {
             c->order_ = nextComponentOrder_++;
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_.push_back(b);
             pendingStart_.push_back(c.get());
+            startsDue_ = true;
         }
         added.push_back(g);
         objects_.push_back(std::move(o));
@@ -265,6 +268,7 @@ void Engine::componentAdded(GameObject& obj, Component& c) {
     c.order_ = nextComponentOrder_++;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
     pendingStart_.push_back(&c);
+    startsDue_ = true;
     if (obj.activeInHierarchy_) {
         wake(c);
         if (c.enabled_ && !c.enableCalled_ && obj.activeInHierarchy_) {
@@ -290,6 +294,7 @@ void Engine::componentEnabledChanged(Component& c) {
 void Engine::markEnabled(Component& c, bool on) {
     if (c.enableCalled_ == on) return;
     c.enableCalled_ = on;
+    if (on && !c.started_) startsDue_ = true;
     auto& list = enabledByType_[std::type_index(typeid(c))];
     if (on)
         list.push_back(&c);

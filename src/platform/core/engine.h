@@ -216,6 +216,9 @@ class Engine {
     std::unordered_map<uint64_t, GameObject*> byId_;
     std::vector<Behaviour*> behaviours_;  // creation order; null where one was destroyed
     std::vector<Component*> pendingStart_;
+    // Something joined the list or was switched on since it was last walked: a walk that would
+    // only find every waiting component still off is skipped.
+    bool startsDue_ = false;
     std::vector<uint64_t> destroyQueue_;  // ids: an entry may go with an earlier subtree
     struct DelayedDestroy {
         double due;

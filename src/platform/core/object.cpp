@@ -45,6 +45,10 @@ void Transform::changed() {
         c->transform().changed();
 }
 
+void Transform::rotated() {
+    if (!owner_.children().empty()) ++layout_;
+}
+
 void Transform::setPosition(Vec3 world) {
     setLocalPosition(owner_.parent() ? parentToWorld().inverseAffine().point(world) : world);
 }
@@ -81,8 +85,11 @@ void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
 void Transform::turn(Quat q) {
     // setRotation(q * rotation()) with the parent's rotation walked up to once, not twice.
     if (GameObject* p = owner_.parent()) {
-        Quat up = p->transform().rotation();
-        setLocalRotation(up.inverse() * (q * (up * rotation_)));
+        // Coins sit under groups that never turn: the products by the identity are left out.
+        if (const Quat up = p->transform().rotation(); up != Quat{})
+            setLocalRotation(up.inverse() * (q * (up * rotation_)));
+        else
+            setLocalRotation(q * rotation_);
     } else {
         setLocalRotation(q * rotation_);
     }
@@ -138,6 +145,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     Quat wr = transform_.rotation();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    Transform::reparented();
     if (parent_) parent_->children_.push_back(this);
     transform_.changed();
     if (worldPositionStays) {

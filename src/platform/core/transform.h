@@ -23,11 +23,13 @@ class Transform {
     Vec3 localPosition() const { return position_; }
     void setLocalPosition(Vec3 p) {
         position_ = p;
+        ++layout_;
         changed();
     }
     Quat localRotation() const { return rotation_; }
     void setLocalRotation(Quat q) {
         rotation_ = q;
+        rotated();
         changed();
     }
     Vec3 localEulerAngles() const { return rotation_.eulerAngles(); }
@@ -35,6 +37,7 @@ class Transform {
     Vec3 localScale() const { return scale_; }
     void setLocalScale(Vec3 s) {
         scale_ = s;
+        ++layout_;
         changed();
     }
 
@@ -59,9 +62,21 @@ class Transform {
     // parent changed).
     void changed();
 
+    // Counts the changes of this object that can move where it or anything under it is: its
+    // position and scale, and its rotation while it has children (its own turn moves nothing
+    // of its own box: a spinning coin stays where it is). With the count of reparentings, the
+    // sum along a parent chain tells whether a world position read before is still right.
+    uint64_t layoutVersion() const { return layout_; }
+    static uint64_t reparentings() { return reparentings_; }
+    static void reparented() { ++reparentings_; }
+
   private:
     void turn(Quat q);     // by q about the world's axes, in place
     void refresh() const;  // makes the kept world values current
+    void rotated();
+
+    static inline uint64_t reparentings_ = 0;
+    uint64_t layout_ = 0;
 
     GameObject& owner_;
     Vec3 position_{};

@@ -15,6 +15,17 @@ class BoxCollider : public Collider {
 
     void configure(Config& c) override;
     Box2 bounds() const override;
+
+  private:
+    // The last box, kept while nothing that places it changed: most colliders stand still
+    // while every query reads them all.
+    struct Kept {
+        uint64_t key = 0, reparentings = 0;
+        Vec2 size, center;
+        Box2 box;
+        bool valid = false;
+    };
+    mutable Kept kept_;
 };
 
 }  // namespace engine
