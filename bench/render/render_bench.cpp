@@ -46,6 +46,8 @@ void BM_RenderAgainstFloor(benchmark::State& state, SceneCase c) {
     app::Autoplayer::of(e).setEnabled(true);
     for (int i = 0; i < 300; ++i)
         game.frame();  // into the run
+    // The art cache may still be written on another thread: its time is not the frame's.
+    fe.finishBackgroundWork();
 
     SDL_Renderer* r = fe.window().renderer();
     const int w = e.screen().width, h = e.screen().height;
