@@ -430,3 +430,22 @@ TEST_F(FrontendTest, WhatAnOpaqueSpriteHidesIsLeftOutAndTheRestShows) {
             << c.label << ": past the far one's edge";
     }
 }
+
+class EdgeToEdge : public FrontendTest, public ::testing::WithParamInterface<float> {};
+
+// Sprites of one width laid side by side: their edges fall between pixels, each at another
+// fraction, and no column of the background may show between two of them.
+TEST_P(EdgeToEdge, PicturesLeaveNoColumnBetweenThem) {
+    open();
+    mainCamera();
+    const float width = GetParam(), first = -4.01f;
+    for (int i = 0; i < 8; ++i)
+        sprite("test_red", {first + width * (float(i) + 0.5f), 0, 0}, {width, 1});
+    Image img = frame();
+    const int from = int(160 + first * 18) + 1, to = int(160 + (first + 8 * width) * 18) - 1;
+    for (int x = from; x <= to; ++x)
+        ASSERT_TRUE(near(at(img, float(x), 90), kRed)) << "a gap at x " << x;
+}
+
+// Widths in pixels at 18 a unit: 18.36, 18.9, 23.4, 26.1.
+INSTANTIATE_TEST_SUITE_P(Widths, EdgeToEdge, ::testing::Values(1.02f, 1.05f, 1.3f, 1.45f));

@@ -147,7 +147,15 @@ bool Batch::copyUpright(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, flo
     const float W = ax.x, H = -ay.y, du = u1 - u0, dv = v1 - v0;  // H > 0: drawn upright
     const float tw = std::fabs(W / du), th = std::fabs(H / dv);
     if (!(tw < kMaxSide && th < kMaxSide)) return false;
-    const int tileW = int(std::lround(tw)), tileH = int(std::lround(th));
+    int tileW = int(std::lround(tw)), tileH = int(std::lround(th));
+    // A picture drawn once across is copied as wide as its pixel edges lie apart: rounded on
+    // its own, its size could come out a pixel short of them and leave a column open beside a
+    // neighbour that meets it edge to edge.
+    auto edges = [](float a, float b) {
+        return int(std::floor(std::max(a, b))) - int(std::floor(std::min(a, b)));
+    };
+    if (std::fabs(std::fabs(du) - 1) < 1e-4f) tileW = edges(o.x, o.x + W);
+    if (std::fabs(std::fabs(dv) - 1) < 1e-4f) tileH = edges(o.y, o.y - H);
     if (tileW <= 0 || tileH <= 0) return true;  // thinner than a pixel: nothing to draw
     const bool flipX = (W < 0) != (du < 0), flipY = (H < 0) != (dv < 0);
     const SizedCopy* tile = copies_->upright(r, tileW, tileH, flipX, flipY, c);
