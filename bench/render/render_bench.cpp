@@ -7,14 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
-#include <filesystem>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "app/autoplay.h"
-#include "app/game.h"
-#include "platform/sdl/frontend.h"
+#include "scene_run.h"
 
 namespace {
 
@@ -30,24 +25,10 @@ struct SceneCase {
 };
 
 void BM_RenderAgainstFloor(benchmark::State& state, SceneCase c) {
-    engine::sdl::FrontendOptions fo;
-    fo.window.offscreen = true;
-    fo.window.size = engine::sdl::WindowState{1280, 720, false};
-    engine::sdl::Frontend fe(fo);
-    app::Options o;
-    o.headless = true;
-    o.scene = c.scene;
-    o.level = c.level;
-    o.dataDir = std::filesystem::temp_directory_path() / "plimbo-render-bench";
-    app::Game game(o);
-    auto& e = game.engine();
-    fe.attach(e);
-    game.start(c.scene);
-    app::Autoplayer::of(e).setEnabled(true);
-    for (int i = 0; i < 300; ++i)
-        game.frame();  // into the run
-    // The art cache may still be written on another thread: its time is not the frame's.
-    fe.finishBackgroundWork();
+    SceneRun run(c.scene, c.level, "plimbo-render-bench");
+    auto& fe = run.frontend;
+    auto& game = run.game;
+    auto& e = run.engine();
 
     SDL_Renderer* r = fe.window().renderer();
     const int w = e.screen().width, h = e.screen().height;
@@ -61,8 +42,7 @@ void BM_RenderAgainstFloor(benchmark::State& state, SceneCase c) {
     for (auto _ : state) {
         game.frame();
         double t0 = cpuSeconds();
-        fe.render(e);
-        fe.runGui(e, game.gui());
+        run.draw();
         fe.present();
         double t1 = cpuSeconds();
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
