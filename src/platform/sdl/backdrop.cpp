@@ -21,6 +21,17 @@ struct Box {
     bool meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
+// Read back from an opaque view, every pixel is drawn as it stands, whatever its alpha byte.
+SizedCopy opaqueCopy(std::vector<uint32_t> argb, int w, int h) {
+    SizedCopy c{.argb = std::move(argb), .width = w, .height = h};
+    c.spans.assign(size_t(h), RowSpan{0, w, true});
+    c.rowSpans.resize(size_t(h) + 1);
+    for (size_t y = 0; y <= size_t(h); ++y)
+        c.rowSpans[y] = uint32_t(y);
+    c.solid = {0, 0, w, h};
+    return c;
+}
+
 Box boxOf(const WorldQuad& q) {
     if (!q.region) return {q.o.x - 1, q.o.y - 1, q.o.x + q.a.x + 1, q.o.y + q.a.y + 1};
     const float xs[] = {q.o.x, q.o.x + q.a.x, q.o.x + q.b.x, q.o.x + q.a.x + q.b.x};
@@ -58,11 +69,11 @@ bool Backdrop::compose(SDL_Rect view, PixelTarget target, const DrawSome& draw) 
     if (SDL_SetRenderTarget(renderer_, texture_) != 0) return false;
     SDL_RenderSetClipRect(renderer_, &view);
     draw(covers_);
-    pixels_.clear();
+    pixels_ = {};
     if (target) {
-        pixels_.resize(size_t(view.w) * size_t(view.h));
-        if (SDL_RenderReadPixels(renderer_, &view, target.format, pixels_.data(), view.w * 4) != 0)
-            pixels_.clear();
+        std::vector<uint32_t> argb(size_t(view.w) * size_t(view.h));
+        if (SDL_RenderReadPixels(renderer_, &view, target.format, argb.data(), view.w * 4) == 0)
+            pixels_ = opaqueCopy(std::move(argb), view.w, view.h);
         format_ = target.format;
     }
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -106,12 +117,13 @@ bool Backdrop::holds(const std::vector<WorldQuad>& quads) const {
 }
 
 const std::vector<char>& Backdrop::draw(const std::vector<WorldQuad>& quads, SDL_Rect view,
-                                        PixelTarget target, const DrawSome& draw) {
+                                        Batch& batch, const DrawSome& draw) {
+    const PixelTarget target = batch.target();
     const std::vector<size_t> still = stillSet(quads);
     previous_ = quads;
 
     const bool valid = texture_ && sameRect(view, view_) && holds(quads) &&
-                       (!target || (!pixels_.empty() && format_ == target.format));
+                       (!target || (!pixels_.argb.empty() && format_ == target.format));
     longer_ = valid && still.size() > cachedAt_.size() ? longer_ + 1 : 0;
     if (!valid || longer_ >= kGrowAfter) {
         longer_ = 0;
@@ -136,10 +148,7 @@ const std::vector<char>& Backdrop::draw(const std::vector<WorldQuad>& quads, SDL
     SDL_Rect in;
     const SDL_Rect whole{0, 0, target.width, target.height};
     if (target && SDL_IntersectRect(&view, &whole, &in) && SDL_RectEquals(&in, &view)) {
-        SDL_RenderFlush(renderer_);
-        for (int y = 0; y < view.h; ++y)
-            std::copy_n(pixels_.data() + ptrdiff_t(y) * view.w, view.w,
-                        target.pixels + ptrdiff_t(view.y + y) * target.pitch + view.x);
+        batch.hold(pixels_, {0, 0, view.w, view.h}, view);
     } else {
         SDL_RenderCopy(renderer_, texture_, &view, &view);
     }

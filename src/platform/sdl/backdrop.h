@@ -6,8 +6,8 @@
 // changes. Drawing such a draw first changes no pixel, since nothing drawn before it lies under
 // it. A sky, its colour, the hills below drifting clouds and the mountains behind a running
 // camera stay put on the screen: they cost one copy.
-// Drawing straight into the window's pixels, the composed view is read back once and copied
-// row by row, which is cheaper than SDL's copy of a texture with alpha into the window.
+// Drawing straight into the window's pixels, the composed view is read back once and drawn as
+// an opaque copy held with the world's others, so that it leaves out what they cover.
 
 #include <SDL2/SDL.h>
 
@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/sdl/batch.h"
 #include "platform/sdl/pixel_blend.h"
+#include "platform/sdl/sized_copies.h"
 #include "platform/sdl/texture_store.h"
 
 namespace engine::sdl {
@@ -47,10 +49,10 @@ class Backdrop {
     // Draws with one copy the view's quads that stand still (making the texture anew with
     // `draw(which)` when they changed) and returns which of `quads` that covered; the caller
     // draws the others, in order. `quads[0]` must be an opaque fill of the whole view.
-    // With `target`, the copy goes straight into its pixels.
+    // With a target on `batch`, the copy goes straight into its pixels, held by the batch.
     using DrawSome = std::function<void(const std::vector<char>& which)>;
-    const std::vector<char>& draw(const std::vector<WorldQuad>& quads, SDL_Rect view,
-                                  PixelTarget target, const DrawSome& draw);
+    const std::vector<char>& draw(const std::vector<WorldQuad>& quads, SDL_Rect view, Batch& batch,
+                                  const DrawSome& draw);
     // Draws the texture covered in the last frame (0: none).
     size_t covered() const { return cachedAt_.size(); }
     int rebuilds() const { return rebuilds_; }
@@ -64,7 +66,7 @@ class Backdrop {
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;
     SDL_Rect view_{};
-    std::vector<uint32_t> pixels_;  // the composed view in the target's format (or empty)
+    SizedCopy pixels_;  // the composed view in the target's format (or none)
     uint32_t format_ = 0;
     std::vector<WorldQuad> previous_, cached_;
     std::vector<size_t> cachedAt_;  // where each cached quad stands in the frame's list

@@ -7,6 +7,7 @@ namespace engine::sdl {
 
 namespace {
 constexpr int kMaxRepeats = 64;  // a runaway tiling never floods the frame with triangles
+constexpr int kBandRows = 32;    // rows of the target drawn together (a few hundred kB)
 
 uint8_t byte(float v) {
     return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -68,8 +69,7 @@ void Batch::copyDirect(const SizedCopy& c, SDL_Rect src, SDL_Rect dst) {
     if (!SDL_IntersectRect(&dst, &whole, &in)) return;
     src.x += in.x - dst.x, src.y += in.y - dst.y;
     src.w = in.w, src.h = in.h;
-    held_.push_back({&c, src, in});
-    if (!hiding_) drawHeld();
+    hold(c, src, in);
 }
 
 void Batch::beginHiding() {
@@ -82,60 +82,77 @@ void Batch::endHiding() {
     hiding_ = false;
 }
 
+void Batch::hold(const SizedCopy& c, SDL_Rect src, SDL_Rect at) {
+    flush();
+    held_.push_back({&c, src, at});
+    if (!hiding_) drawHeld();
+}
+
 void Batch::drawHeld() {
     if (held_.empty()) return;
     SDL_RenderFlush(renderer_);  // what SDL still holds goes under the copies
     // Where each held copy is wholly opaque on the target; small ones hide too little to count.
     constexpr int kMinSolid = 32 * 16;
     solids_.assign(held_.size(), SDL_Rect{});
+    int top = target_.height, bottom = 0;
     for (size_t j = 0; j < held_.size(); ++j) {
         const Held& h = held_[j];
+        top = std::min(top, h.at.y), bottom = std::max(bottom, h.at.y + h.at.h);
         SDL_Rect r;
         if (!SDL_IntersectRect(&h.copy->solid, &h.src, &r) || r.w * r.h < kMinSolid) continue;
         solids_[j] = {r.x + h.at.x - h.src.x, r.y + h.at.y - h.src.y, r.w, r.h};
     }
+    covers_.clear();
+    coversAt_.assign(held_.size() + 1, 0);
     for (size_t i = 0; i < held_.size(); ++i) {
-        covers_.clear();
+        coversAt_[i] = covers_.size();
         for (size_t j = i + 1; j < held_.size(); ++j)
             if (solids_[j].w > 0 && SDL_HasIntersection(&solids_[j], &held_[i].at))
                 covers_.push_back(solids_[j]);
-        std::sort(covers_.begin(), covers_.end(),
+        std::sort(covers_.begin() + ptrdiff_t(coversAt_[i]), covers_.end(),
                   [](const SDL_Rect& a, const SDL_Rect& b) { return a.x < b.x; });
-        drawStretch(held_[i], covers_);
-        ++direct_;
     }
+    coversAt_[held_.size()] = covers_.size();
+    // A band of rows at a time down the target, every copy in its turn: each pixel still sees
+    // the copies in the order they came, and the band they go into stays in the cache meanwhile.
+    for (int y0 = top; y0 < bottom; y0 += kBandRows)
+        for (size_t i = 0; i < held_.size(); ++i) {
+            const Held& h = held_[i];
+            const int y1 = std::min({y0 + kBandRows, bottom, h.at.y + h.at.h});
+            for (int ty = std::max(y0, h.at.y); ty < y1; ++ty)
+                drawRow(h, covers_.data() + coversAt_[i], covers_.data() + coversAt_[i + 1], ty);
+        }
+    direct_ += int(held_.size());
     held_.clear();
 }
 
-// A held copy's row stretches, less what `covers` (sorted by x) hide.
-void Batch::drawStretch(const Held& h, const std::vector<SDL_Rect>& covers) {
+// Row ty of the target from a held copy's stretches, less what the covers (sorted by x) hide.
+void Batch::drawRow(const Held& h, const SDL_Rect* cover, const SDL_Rect* end, int ty) {
     const SizedCopy& c = *h.copy;
-    for (int row = 0; row < h.at.h; ++row) {
-        const int y = h.src.y + row, ty = h.at.y + row;
-        const uint32_t* from = c.argb.data() + ptrdiff_t(y) * c.width;
-        uint32_t* to = target_.pixels + ptrdiff_t(ty) * target_.pitch + h.at.x - h.src.x;
-        auto put = [&](bool opaque, int x0, int x1) {
-            if (x0 >= x1) return;
-            if (opaque)
-                std::copy_n(from + x0, x1 - x0, to + x0);
-            else
-                blendStretch(to + x0, from + x0, x1 - x0);
-        };
-        for (uint32_t i = c.rowSpans[size_t(y)]; i < c.rowSpans[size_t(y) + 1]; ++i) {
-            const RowSpan& sp = c.spans[i];
-            int x0 = std::max(sp.x, h.src.x);
-            const int x1 = std::min(sp.x + sp.w, h.src.x + h.src.w);
-            // The covers in the copy's own columns.
-            for (const SDL_Rect& r : covers) {
-                if (ty < r.y || ty >= r.y + r.h) continue;
-                const int a = r.x - h.at.x + h.src.x, b = a + r.w;
-                if (b <= x0) continue;
-                if (a >= x1) break;
-                put(sp.opaque, x0, a);
-                x0 = std::max(x0, b);
-            }
-            put(sp.opaque, x0, x1);
+    const int y = h.src.y + ty - h.at.y;
+    const uint32_t* from = c.argb.data() + ptrdiff_t(y) * c.width;
+    uint32_t* to = target_.pixels + ptrdiff_t(ty) * target_.pitch + h.at.x - h.src.x;
+    auto put = [&](bool opaque, int x0, int x1) {
+        if (x0 >= x1) return;
+        if (opaque)
+            std::copy_n(from + x0, x1 - x0, to + x0);
+        else
+            blendStretch(to + x0, from + x0, x1 - x0);
+    };
+    for (uint32_t i = c.rowSpans[size_t(y)]; i < c.rowSpans[size_t(y) + 1]; ++i) {
+        const RowSpan& sp = c.spans[i];
+        int x0 = std::max(sp.x, h.src.x);
+        const int x1 = std::min(sp.x + sp.w, h.src.x + h.src.w);
+        // The covers in the copy's own columns.
+        for (const SDL_Rect* r = cover; r != end; ++r) {
+            if (ty < r->y || ty >= r->y + r->h) continue;
+            const int a = r->x - h.at.x + h.src.x, b = a + r->w;
+            if (b <= x0) continue;
+            if (a >= x1) break;
+            put(sp.opaque, x0, a);
+            x0 = std::max(x0, b);
         }
+        put(sp.opaque, x0, x1);
     }
 }
 

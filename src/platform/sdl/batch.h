@@ -33,6 +33,9 @@ class Batch {
     // SDL draws), each leaving out what an opaque copy after it covers.
     void beginHiding();
     void endHiding();
+    // Draws `src` of a copy at `at` (the same size, inside the target) into the target's pixels,
+    // held like the others while hiding.
+    void hold(const SizedCopy& c, SDL_Rect src, SDL_Rect at);
 
     // A parallelogram: corner o (the picture's bottom-left), sides ax (along the picture's
     // width) and ay (along its height, towards its top). u and v are the picture's own texture
@@ -63,7 +66,7 @@ class Batch {
         SDL_Rect src, at;  // the window of the copy, and where it lands (inside the target)
     };
     void drawHeld();
-    void drawStretch(const Held& h, const std::vector<SDL_Rect>& covers);
+    void drawRow(const Held& h, const SDL_Rect* cover, const SDL_Rect* end, int ty);
     void use(SDL_Texture* t);
     int vertex(const Region& r, Vec2 p, float u, float v, SDL_Color c);
 
@@ -74,7 +77,8 @@ class Batch {
     PixelTarget target_;
     bool hiding_ = false;
     std::vector<Held> held_;
-    std::vector<SDL_Rect> solids_, covers_;
+    std::vector<SDL_Rect> solids_, covers_;  // covers_: each held copy's, from coversAt_
+    std::vector<size_t> coversAt_;
     SDL_Texture* texture_ = nullptr;
     bool hasTexture_ = false;
     std::vector<SDL_Vertex> verts_;

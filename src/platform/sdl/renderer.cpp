@@ -197,13 +197,12 @@ void Renderer::drawWorld(Engine& e, const Camera& cam, int screenH, bool fill) {
     }
     if (!fill) return drawQuads(nullptr, false);
     batch_.flush();
+    batch_.beginHiding();  // the backdrop too leaves out what the world's opaque copies cover
     SDL_Rect px{int(std::lround(view.x)), int(std::lround(view.y)), int(std::lround(view.width)),
                 int(std::lround(view.height))};
-    const std::vector<char>& composed =
-        backdrop_.draw(quads_, px, batch_.target(),
-                       [this](const std::vector<char>& which) { drawQuads(&which, false); });
+    const std::vector<char>& composed = backdrop_.draw(
+        quads_, px, batch_, [this](const std::vector<char>& which) { drawQuads(&which, false); });
     frame_.composed = int(backdrop_.covered());
-    batch_.beginHiding();
     drawQuads(&composed, true);
     batch_.endHiding();
 }
