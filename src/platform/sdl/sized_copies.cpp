@@ -17,6 +17,7 @@ uint32_t packedTint(SDL_Color c) {
 void applyTint(std::vector<uint32_t>& argb, SDL_Color c) {
     if (packedTint(c) == 0xffffffffu) return;
     for (uint32_t& p : argb) {
+        if (p == 0) continue;  // nothing stays nothing: most of a sparse picture (rain)
         uint32_t a = (p >> 24) * c.a / 255, r = ((p >> 16) & 0xff) * c.r / 255,
                  g = ((p >> 8) & 0xff) * c.g / 255, b = (p & 0xff) * c.b / 255;
         p = a << 24 | r << 16 | g << 8 | b;
