@@ -449,3 +449,31 @@ TEST_P(EdgeToEdge, PicturesLeaveNoColumnBetweenThem) {
 
 // Widths in pixels at 18 a unit: 18.36, 18.9, 23.4, 26.1.
 INSTANTIATE_TEST_SUITE_P(Widths, EdgeToEdge, ::testing::Values(1.02f, 1.05f, 1.3f, 1.45f));
+
+// A picture that is mostly see-through has its few pixels packed together and drawn from there:
+// each must still land where it stands in the picture, and nothing else may show.
+TEST_F(FrontendTest, ASparsePictureShowsItsFewPixelsWhereTheyStand) {
+    open();
+    mainCamera();
+    Image sparse = solid(36, 36, {0, 0, 0, 0});  // drawn at 2 units: 36 px, its own size
+    struct Dot {
+        int x, y, w;
+        Rgba c;
+    };
+    const Dot dots[] = {
+        {2, 3, 1, kRed}, {30, 20, 1, kGreen}, {5, 30, 12, kRed}, {33, 33, 2, kGreen}};
+    for (const Dot& d : dots)
+        for (int x = d.x; x < d.x + d.w; ++x)
+            sparse.at(x, d.y) = d.c;
+    fe->textures().add("test_sparse", sparse);
+    sprite("test_sparse", {0, 0, 0}, {2, 2});
+    Image img = frame();
+    const int left = 160 - 18, top = 90 - 18;
+    for (const Dot& d : dots) {
+        for (int x = d.x; x < d.x + d.w; ++x)
+            EXPECT_TRUE(near(img.at(left + x, top + d.y), d.c))
+                << "picture pixel " << x << "," << d.y << ": " << str(img.at(left + x, top + d.y));
+        EXPECT_TRUE(near(img.at(left + d.x - 1, top + d.y), kBlue)) << "left of " << d.x;
+        EXPECT_TRUE(near(img.at(left + d.x, top + d.y + 1), kBlue)) << "below " << d.x;
+    }
+}

@@ -24,10 +24,11 @@ struct Box {
 // Read back from an opaque view, every pixel is drawn as it stands, whatever its alpha byte.
 SizedCopy opaqueCopy(std::vector<uint32_t> argb, int w, int h) {
     SizedCopy c{.argb = std::move(argb), .width = w, .height = h};
-    c.spans.assign(size_t(h), RowSpan{0, w, true});
     c.rowSpans.resize(size_t(h) + 1);
-    for (size_t y = 0; y <= size_t(h); ++y)
+    for (size_t y = 0; y <= size_t(h); ++y) {
         c.rowSpans[y] = uint32_t(y);
+        if (y < size_t(h)) c.spans.push_back({0, w, true, uint32_t(y * size_t(w))});
+    }
     c.solid = {0, 0, w, h};
     return c;
 }

@@ -130,17 +130,18 @@ void Batch::drawHeld() {
 void Batch::drawRow(const Held& h, const SDL_Rect* cover, const SDL_Rect* end, int ty) {
     const SizedCopy& c = *h.copy;
     const int y = h.src.y + ty - h.at.y;
-    const uint32_t* from = c.argb.data() + ptrdiff_t(y) * c.width;
+    const uint32_t* pixels = c.spanPixels();
     uint32_t* to = target_.pixels + ptrdiff_t(ty) * target_.pitch + h.at.x - h.src.x;
-    auto put = [&](bool opaque, int x0, int x1) {
-        if (x0 >= x1) return;
-        if (opaque)
-            std::copy_n(from + x0, x1 - x0, to + x0);
-        else
-            blendStretch(to + x0, from + x0, x1 - x0);
-    };
     for (uint32_t i = c.rowSpans[size_t(y)]; i < c.rowSpans[size_t(y) + 1]; ++i) {
         const RowSpan& sp = c.spans[i];
+        auto put = [&](int x0, int x1) {
+            if (x0 >= x1) return;
+            const uint32_t* from = pixels + sp.at + (x0 - sp.x);
+            if (sp.opaque)
+                std::copy_n(from, x1 - x0, to + x0);
+            else
+                blendStretch(to + x0, from, x1 - x0);
+        };
         int x0 = std::max(sp.x, h.src.x);
         const int x1 = std::min(sp.x + sp.w, h.src.x + h.src.w);
         // The covers in the copy's own columns.
@@ -149,10 +150,10 @@ void Batch::drawRow(const Held& h, const SDL_Rect* cover, const SDL_Rect* end, i
             const int a = r->x - h.at.x + h.src.x, b = a + r->w;
             if (b <= x0) continue;
             if (a >= x1) break;
-            put(sp.opaque, x0, a);
+            put(x0, a);
             x0 = std::max(x0, b);
         }
-        put(sp.opaque, x0, x1);
+        put(x0, x1);
     }
 }
 

@@ -105,6 +105,33 @@ void spansOf(const std::vector<uint32_t>& argb, int w, int h, SizedCopy& c) {
     c.rowSpans[size_t(h)] = uint32_t(c.spans.size());
 }
 
+int64_t pixelsOf(const SizedCopy& c) {
+    return int64_t(c.argb.size() + c.packed.size());
+}
+
+// Where each stretch's pixels lie: in argb as they stand, or, when the stretches hold less than
+// half the copy, packed together.
+void packSpans(SizedCopy& c) {
+    size_t shown = 0;
+    for (const RowSpan& sp : c.spans)
+        shown += size_t(sp.w);
+    const bool sparse = shown * 2 < c.argb.size();
+    c.packed.clear();
+    if (sparse) c.packed.reserve(shown);
+    for (int y = 0; y < c.height; ++y)
+        for (uint32_t i = c.rowSpans[size_t(y)]; i < c.rowSpans[size_t(y) + 1]; ++i) {
+            RowSpan& sp = c.spans[i];
+            const size_t from = size_t(y) * size_t(c.width) + size_t(sp.x);
+            if (!sparse) {
+                sp.at = uint32_t(from);
+                continue;
+            }
+            sp.at = uint32_t(c.packed.size());
+            c.packed.insert(c.packed.end(), c.argb.begin() + ptrdiff_t(from),
+                            c.argb.begin() + ptrdiff_t(from + size_t(sp.w)));
+        }
+}
+
 // The widest row's longest opaque stretch, grown up and down while the rows keep at least
 // three quarters of it opaque.
 SDL_Rect solidOf(const SizedCopy& c) {
@@ -183,7 +210,7 @@ SizedCopies::~SizedCopies() {
 }
 
 void SizedCopies::drop(std::map<Key, Entry>::iterator it) {
-    pixels_ -= int64_t(it->second.copy.width) * it->second.copy.height;
+    pixels_ -= pixelsOf(it->second.copy);
     if (it->second.copy.texture) SDL_DestroyTexture(it->second.copy.texture);
     copies_.erase(it);
 }
@@ -219,7 +246,8 @@ const SizedCopy* SizedCopies::keep(const Key& k, std::vector<uint32_t>& argb, Si
     spansOf(argb, copy.width, copy.height, copy);
     copy.solid = solidOf(copy);
     copy.argb = std::move(argb);
-    pixels_ += int64_t(copy.width) * copy.height;
+    packSpans(copy);
+    pixels_ += pixelsOf(copy);
     auto& e = copies_[k];
     e = {std::move(copy), frame_};
     return &e.copy;

@@ -29,6 +29,7 @@ struct CopyRun {
 struct RowSpan {
     int x, w;
     bool opaque;
+    uint32_t at = 0;  // where the stretch's pixels start in the copy's spanPixels()
 };
 
 struct SizedCopy {
@@ -38,6 +39,10 @@ struct SizedCopy {
     int offsetX = 0, offsetY = 0;
     std::vector<RowSpan> spans{};      // row by row
     std::vector<uint32_t> rowSpans{};  // where each row's spans start in `spans`, and the end
+    // A sparse copy's stretches packed one after another (else empty): drawn a few pixels a
+    // row, from `argb` each row would be a cache line of its own.
+    std::vector<uint32_t> packed{};
+    const uint32_t* spanPixels() const { return packed.empty() ? argb.data() : packed.data(); }
     // A rectangle of the copy that is wholly opaque (empty when it has none worth the name):
     // what it hides of the draws before it need not be drawn.
     SDL_Rect solid{};
