@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -319,15 +320,27 @@ const SizedCopy* SizedCopies::turned(const Region& r, Vec2 a, Vec2 b, SDL_Color 
     const int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0 || int64_t(w) * h > kMaxPixels / 4) return nullptr;
     std::vector<uint32_t> argb(size_t(w) * size_t(h), 0u);
-    for (int y = 0; y < h; ++y)
+    // The pixels' centres in the picture's own coordinates (s along a, t along b), a row at a
+    // time and four at once: the same sums as one by one, so the same bits.
+    using Floats4 = float __attribute__((vector_size(16)));
+    std::vector<float> ss(size_t(w) + 4), ts(size_t(w) + 4);
+    for (int y = 0; y < h; ++y) {
+        const float py = float(y0 + y) + 0.5f;
+        for (int x = 0; x < w; x += 4) {
+            const Floats4 px =
+                Floats4{float(x0 + x), float(x0 + x + 1), float(x0 + x + 2), float(x0 + x + 3)} +
+                0.5f;
+            const Floats4 s = (px * b.y - py * b.x) / det, t = (a.x * py - a.y * px) / det;
+            std::memcpy(ss.data() + x, &s, sizeof s);
+            std::memcpy(ts.data() + x, &t, sizeof t);
+        }
         for (int x = 0; x < w; ++x) {
-            // The pixel's centre in the picture's own coordinates: s along a, t along b.
-            float px = float(x0 + x) + 0.5f, py = float(y0 + y) + 0.5f;
-            float s = (px * b.y - py * b.x) / det, t = (a.x * py - a.y * px) / det;
+            const float s = ss[size_t(x)], t = ts[size_t(x)];
             if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
             argb[size_t(y) * size_t(w) + size_t(x)] =
                 sample(r, s * float(r.width), (1 - t) * float(r.height));
         }
+    }
     return keep(k, argb, {.width = w, .height = h, .offsetX = x0, .offsetY = y0}, tint);
 }
 
