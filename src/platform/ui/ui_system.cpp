@@ -118,11 +118,13 @@ void UiSystem::frame() {
     Rect area = visibleArea();
     if (area.width > 0) {
         // In load order, as a walk of the objects would meet them.
-        std::vector<Anchor*> anchors = engine_.enabledOfType<Anchor>();
+        auto& anchors = anchorScratch_;
+        const auto& enabled = engine_.enabledOfType(typeid(Anchor));
+        anchors.assign(enabled.begin(), enabled.end());
         std::sort(anchors.begin(), anchors.end(),
-                  [](const Anchor* a, const Anchor* b) { return a->order() < b->order(); });
-        for (auto* a : anchors)
-            if (a->isActiveAndEnabled()) a->apply(area);
+                  [](const Component* a, const Component* b) { return a->order() < b->order(); });
+        for (auto* c : anchors)
+            if (auto* a = static_cast<Anchor*>(c); a->isActiveAndEnabled()) a->apply(area);
     }
     // What the keys may reach is what the player saw before this frame's touches and updates.
     focus_->snapshot();

@@ -63,6 +63,7 @@ class UiSystem {
     };
     Engine& engine_;
     mutable std::vector<Found> foundScratch_;
+    std::vector<Component*> anchorScratch_;
     std::map<int, ObjectRef> pressed_;  // finger -> object that took the touch
     ObjectRef focused_;
     std::unique_ptr<Focus> focus_;
