@@ -137,6 +137,13 @@ std::vector<Focus::Candidate> Focus::candidates() const {
 }
 
 void Focus::snapshot() {
+    // Only a key that goes down in this frame reads what was reachable before it, and the keys
+    // stay as they are through a frame: in a frame without one there is nothing to keep.
+    const Input& in = engine_.input();
+    if (!in.anyButtonDown() && !in.backKeyDown()) {
+        before_.clear();
+        return;
+    }
     gather(*seen_);
     before_.swap(seen_->all);
 }
