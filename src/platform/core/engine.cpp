@@ -295,17 +295,31 @@ void Engine::markEnabled(Component& c, bool on) {
     if (c.enableCalled_ == on) return;
     c.enableCalled_ = on;
     if (on && !c.started_) startsDue_ = true;
-    auto& list = enabledByType_[std::type_index(typeid(c))];
+    auto& list = enabledList(typeid(c));
     if (on)
         list.push_back(&c);
     else
         std::erase(list, &c);
 }
 
+std::vector<Component*>& Engine::enabledList(const std::type_info& type) {
+    // One type_info object is one type, so its address finds the list without hashing the type's
+    // name; the lists themselves never move (nodes of the map, never erased).
+    auto& list = enabledByInfo_[&type];
+    if (list) return *list;
+    auto [it, fresh] = enabledByType_.try_emplace(std::type_index(type));
+    // A type seen for the first time: no address may go on saying it has no list.
+    if (fresh) std::erase_if(enabledByInfo_, [](const auto& e) { return !e.second; });
+    return *(enabledByInfo_[&type] = &it->second);
+}
+
 const std::vector<Component*>& Engine::enabledOfType(const std::type_info& type) const {
     static const std::vector<Component*> none;
-    auto it = enabledByType_.find(std::type_index(type));
-    return it == enabledByType_.end() ? none : it->second;
+    auto [memo, fresh] = enabledByInfo_.try_emplace(&type, nullptr);
+    if (fresh)
+        if (auto it = enabledByType_.find(std::type_index(type)); it != enabledByType_.end())
+            memo->second = const_cast<std::vector<Component*>*>(&it->second);  // the engine's own
+    return memo->second ? *memo->second : none;
 }
 
 GameObject* Engine::objectById(uint64_t id) const {

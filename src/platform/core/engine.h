@@ -195,6 +195,7 @@ class Engine {
     void swapScene(const std::string& name, std::vector<std::unique_ptr<GameObject>> staged);
     void wake(Component& c);
     void markEnabled(Component& c, bool on);
+    std::vector<Component*>& enabledList(const std::type_info& type);
     void disableBroken(Component& c, std::string_view callback);
 
     std::filesystem::path dataDir_;
@@ -236,6 +237,8 @@ class Engine {
 
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::unordered_map<std::type_index, std::vector<Component*>> enabledByType_;
+    // The same lists by the address of a type's type_info (null: the type has none yet).
+    mutable std::unordered_map<const std::type_info*, std::vector<Component*>*> enabledByInfo_;
     struct Hook {
         int id;
         Phase phase;

@@ -36,6 +36,7 @@ class Input {
     bool button(std::string_view name) const { return held_.count(std::string(name)) > 0; }
     bool buttonUp(std::string_view name) const { return up_.count(std::string(name)) > 0; }
     bool backKeyDown() const { return backDown_; }
+    bool anyButtonDown() const { return !down_.empty(); }
     const std::string& typedText() const { return text_; }
     const std::vector<EditKey>& editKeys() const { return editKeys_; }
 

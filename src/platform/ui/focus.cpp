@@ -86,13 +86,21 @@ struct Focus::Reach {
     std::vector<uint64_t> all;  // ids of everything above
 };
 
-Focus::Focus(Engine& engine, UiSystem& ui) : engine_(engine), ui_(ui) {}
+Focus::Focus(Engine& engine, UiSystem& ui)
+    : engine_(engine), ui_(ui), now_(std::make_unique<Reach>()), seen_(std::make_unique<Reach>()) {}
+Focus::~Focus() = default;
 
-Focus::Reach Focus::gather() const {
-    Reach r;
+void Focus::gather(Reach& r) const {
+    // The lists keep their memory from one frame to the next.
+    r.nav.clear();
+    r.keyed.clear();
+    r.cancels.clear();
+    r.bars.clear();
+    r.targets.clear();
+    r.all.clear();
     const Rect view = ui_.visibleArea();
-    if (view.width <= 0) return r;
-    r.targets = ui_.hitTargets();
+    if (view.width <= 0) return;
+    ui_.hitTargets(r.targets);
     auto reachable = [&](GameObject& o, const Rect& rect) {
         Vec2 c = centre(rect);
         return view.contains(c) && UiSystem::topmost(r.targets, c) == &o;
@@ -120,15 +128,24 @@ Focus::Reach Focus::gather() const {
     std::stable_sort(r.bars.begin(), r.bars.end(), deeper);
     std::stable_sort(r.cancels.begin(), r.cancels.end(),
                      [](Button* a, Button* b) { return a->hitDepth() > b->hitDepth(); });
-    return r;
 }
 
 std::vector<Focus::Candidate> Focus::candidates() const {
-    return gather().nav;
+    Reach r;
+    gather(r);
+    return r.nav;
 }
 
 void Focus::snapshot() {
-    before_ = gather().all;
+    // Only a key that goes down in this frame reads what was reachable before it, and the keys
+    // stay as they are through a frame: in a frame without one there is nothing to keep.
+    const Input& in = engine_.input();
+    if (!in.anyButtonDown() && !in.backKeyDown()) {
+        before_.clear();
+        return;
+    }
+    gather(*seen_);
+    before_.swap(seen_->all);
 }
 
 bool Focus::wasReachable(const GameObject* o) const {
@@ -141,7 +158,7 @@ void Focus::setPointer(std::optional<Vec2> p) {
 }
 
 bool Focus::focus(GameObject* o) {
-    for (const Candidate& c : gather().nav)
+    for (const Candidate& c : candidates())
         if (c.object == o) {
             take(o);
             return true;
@@ -156,14 +173,15 @@ void Focus::take(GameObject* o) {
 }
 
 void Focus::frame() {
-    Reach r = gather();
+    Reach& r = *now_;
+    gather(r);
     // A page that came up after the last frame's focus step takes the focus before the keys.
     keepFocus(r);
     if (ui_.focusedField()) {
         // The back key ends the typing and leaves the page as it is.
         if (engine_.input().backKeyDown()) ui_.focus(nullptr);
     } else if (pressKeys(r)) {
-        r = gather();  // a press may change the page
+        gather(r);  // a press may change the page
         keepFocus(r);
     }
     if (!ui_.focusedField()) move(r);
@@ -207,7 +225,8 @@ void Focus::keepFocus(const Reach& r) {
     // A page that has just come up beside what has the focus (a notice) takes the focus to its
     // first step on; one that comes back when a page over it closes gets its own focus back.
     const bool stays = focused_ && reachable(focused_.get());
-    std::vector<uint64_t> now;
+    std::vector<uint64_t>& now = navNow_;
+    now.clear();
     for (const Candidate& c : r.nav) {
         now.push_back(c.object->id());
         auto* b = c.object->get<Button>();
@@ -215,7 +234,7 @@ void Focus::keepFocus(const Reach& r) {
             std::find(lastNav_.begin(), lastNav_.end(), c.object->id()) == lastNav_.end())
             take(c.object);
     }
-    lastNav_ = std::move(now);
+    lastNav_.swap(now);
     // The mouse takes the focus where it goes.
     if (pointer_ && pointerMoved_) {
         GameObject* under = UiSystem::topmost(r.targets, ui_.toWorld(*pointer_));

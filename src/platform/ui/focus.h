@@ -12,6 +12,7 @@
 // Keys act only on what could be reached before the frame began, so the back key that opens a
 // page in this frame's updates never also closes it. It runs after the frame's updates.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,7 @@ class Focus {
     static constexpr const char* kHoverObject = "UI Hover Ring";
 
     Focus(Engine& engine, UiSystem& ui);
+    ~Focus();
 
     // Before the frame's touches and updates: what the keys may act on in this frame.
     void snapshot();
@@ -75,7 +77,7 @@ class Focus {
 
   private:
     struct Reach;
-    Reach gather() const;
+    void gather(Reach& r) const;
     bool pressKeys(const Reach& r);
     void keepFocus(const Reach& r);
     void move(const Reach& r);
@@ -91,7 +93,9 @@ class Focus {
     std::vector<ObjectRef> history_;  // recently focused, newest last
     std::vector<uint64_t> before_;    // ids reachable at the snapshot
     std::vector<uint64_t> lastNav_;   // what the focus could rest on in the last frame
+    std::vector<uint64_t> navNow_;    // the same for this frame, while it is worked out
     ObjectRef ring_, hoverRing_;
+    std::unique_ptr<Reach> now_, seen_;  // this frame's and the snapshot's, kept for their memory
     std::optional<Vec2> pointer_;
     bool pointerMoved_ = false;
 };

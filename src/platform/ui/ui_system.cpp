@@ -47,35 +47,50 @@ Vec2 UiSystem::toScreen(Vec2 world) const {
 }
 
 std::vector<HitTarget> UiSystem::hitTargets() const {
+    std::vector<HitTarget> out;
+    hitTargets(out);
+    return out;
+}
+
+namespace {
+// The enabled components of one kind, read in place (no copy of the engine's list).
+template <class T, class F>
+void eachEnabled(const Engine& engine, F&& f) {
+    for (Component* c : engine.enabledOfType(typeid(T)))
+        f(static_cast<T*>(c));
+}
+}  // namespace
+
+void UiSystem::hitTargets(std::vector<HitTarget>& out) const {
     // The enabled components of each kind, then in load order, as a walk of the objects would
-    // meet them (ties go to the later one).
-    std::vector<std::pair<uint64_t, HitTarget>> found;
+    // meet them (ties go to the later one). A scroll bar's two rects share its order: the
+    // running count keeps them in the order they were found.
+    auto& found = foundScratch_;
+    found.clear();
     auto add = [&](const Component* c, Rect r, int depth) {
-        found.push_back({c->order(), {&c->gameObject(), r, depth}});
+        found.push_back({c->order(), found.size(), {&c->gameObject(), r, depth}});
     };
-    for (auto* b : engine_.enabledOfType<Button>())
+    eachEnabled<Button>(engine_, [&](Button* b) {
         if (b->isEnabled) add(b, b->worldRect(), b->hitDepth());
-    for (auto* s : engine_.enabledOfType<ScrollBar>()) {
+    });
+    eachEnabled<ScrollBar>(engine_, [&](ScrollBar* s) {
         add(s, s->worldRect(), s->depth);
         if (GameObject* area = s->dragArea; area && area->activeInHierarchy())
             add(s, s->dragRect(), s->depth);
-    }
-    for (auto* f : engine_.enabledOfType<TextField>())
-        add(f, f->worldRect(), f->depth);
-    auto blocking = [&](const auto& widgets) {
-        for (auto* w : widgets)
-            if (w->blocksInput) add(w, w->worldRect(), w->depth);
+    });
+    eachEnabled<TextField>(engine_, [&](TextField* f) { add(f, f->worldRect(), f->depth); });
+    auto blocking = [&](auto* w) {
+        if (w->blocksInput) add(w, w->worldRect(), w->depth);
     };
-    blocking(engine_.enabledOfType<UISprite>());
-    blocking(engine_.enabledOfType<Label>());
-    blocking(engine_.enabledOfType<ProgressBar>());
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<HitTarget> out;
-    out.reserve(found.size());
-    for (auto& [order, t] : found)
-        out.push_back(t);
-    return out;
+    eachEnabled<UISprite>(engine_, blocking);
+    eachEnabled<Label>(engine_, blocking);
+    eachEnabled<ProgressBar>(engine_, blocking);
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
+    out.clear();
+    for (const Found& f : found)
+        out.push_back(f.target);
 }
 
 GameObject* UiSystem::topmost(const std::vector<HitTarget>& targets, Vec2 p) {
@@ -103,11 +118,13 @@ void UiSystem::frame() {
     Rect area = visibleArea();
     if (area.width > 0) {
         // In load order, as a walk of the objects would meet them.
-        std::vector<Anchor*> anchors = engine_.enabledOfType<Anchor>();
+        auto& anchors = anchorScratch_;
+        const auto& enabled = engine_.enabledOfType(typeid(Anchor));
+        anchors.assign(enabled.begin(), enabled.end());
         std::sort(anchors.begin(), anchors.end(),
-                  [](const Anchor* a, const Anchor* b) { return a->order() < b->order(); });
-        for (auto* a : anchors)
-            if (a->isActiveAndEnabled()) a->apply(area);
+                  [](const Component* a, const Component* b) { return a->order() < b->order(); });
+        for (auto* c : anchors)
+            if (auto* a = static_cast<Anchor*>(c); a->isActiveAndEnabled()) a->apply(area);
     }
     // What the keys may reach is what the player saw before this frame's touches and updates.
     focus_->snapshot();

@@ -40,6 +40,8 @@ class UiSystem {
     // Every hit target of the active UI, in the order that decides ties, and the topmost of them
     // at a world point.
     std::vector<HitTarget> hitTargets() const;
+    // The same into a list the caller keeps, so a frame's look-ups need no new memory.
+    void hitTargets(std::vector<HitTarget>& out) const;
     static GameObject* topmost(const std::vector<HitTarget>& targets, Vec2 world);
     Vec2 toWorld(Vec2 screenPixel) const;
     Vec2 toScreen(Vec2 world) const;
@@ -54,7 +56,14 @@ class UiSystem {
 
   private:
     Camera* uiCamera() const;
+    struct Found {
+        uint64_t order;
+        size_t seq;
+        HitTarget target;
+    };
     Engine& engine_;
+    mutable std::vector<Found> foundScratch_;
+    std::vector<Component*> anchorScratch_;
     std::map<int, ObjectRef> pressed_;  // finger -> object that took the touch
     ObjectRef focused_;
     std::unique_ptr<Focus> focus_;
