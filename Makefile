@@ -39,9 +39,10 @@ all: build
 
 # Only the packages that are missing are installed; a machine that has them all
 # is not touched (no apt-get update either).
-deps:
+# $(call install-missing,PACKAGES): apt-get installs those of the packages that are missing.
+define install-missing
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -49,6 +50,10 @@ deps:
 	  $(SUDO) apt-get update && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install-missing,$(PACKAGES))
 
 # make test builds with warnings as errors (WERROR=ON); other targets keep what the build
 # directory has.
@@ -86,15 +91,7 @@ bench: build test-home
 	  [ -x "$$b" ] || continue; echo "== $$(basename $$b)"; $(TEST_ENV) "$$b" $(BENCH_ARGS); done
 
 fuzz-deps: deps
-	@missing=""; \
-	for p in $(FUZZ_PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing Debian packages:$$missing"; \
-	  $(SUDO) apt-get update && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
-	fi
+	$(call install-missing,$(FUZZ_PACKAGES))
 
 # Builds the fuzz targets of tests/fuzz with clang and libFuzzer, then runs each for
 # FUZZ_SECONDS, FUZZ_JOBS at a time.

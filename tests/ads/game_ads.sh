@@ -6,10 +6,7 @@ set -u
 plimbo=$1 server_bin=$2 script=$3 server_config=$4
 . "$(dirname "$0")/../support/server_up.sh"
 
-mkdir "$dir/game"
-"$plimbo" --headless --data-dir "$dir/game" --script "$script" \
-  --server "http://127.0.0.1:$port/" >/dev/null 2>"$dir/game.err" ||
-  fail "the game's script failed: $(cat "$dir/game.err")"
+play_script "$plimbo" "$script"
 for line in " adfill.aspx 200 " " adevent.aspx 200 " " events 200 "; do
   logged "$line" || fail "no$line line in the access log"
 done

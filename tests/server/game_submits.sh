@@ -6,10 +6,7 @@ set -u
 plimbo=$1 server_bin=$2 script=$3 server_config=$4
 . "$(dirname "$0")/../support/server_up.sh"
 
-mkdir "$dir/game"
-"$plimbo" --headless --data-dir "$dir/game" --script "$script" \
-  --server "http://127.0.0.1:$port/" >/dev/null 2>"$dir/game.err" ||
-  fail "the game's script failed: $(cat "$dir/game.err")"
+play_script "$plimbo" "$script"
 
 uid=$(cat "$dir/game/device-id")
 answer=$(curl -sS --data-urlencode "gameid=1048" --data-urlencode "uid=$uid" \

@@ -7,6 +7,8 @@
 # fail MESSAGE prints the message and the server's errors and exits 1; the server is stopped on
 # exit either way. logged TEXT waits up to 5 s for a line of the access log holding TEXT: the
 # server logs a request once its answer is out, so a client may have its answer first.
+# play_script PLIMBO SCRIPT runs the game headless against the server, its data in $dir/game,
+# and fails with the game's errors when the script does.
 dir=$(mktemp -d)
 pid=
 cleanup() {
@@ -15,6 +17,12 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "$*"; echo "--- server:"; cat "$dir/server.err"; exit 1; }
+play_script() {
+  mkdir -p "$dir/game"
+  "$1" --headless --data-dir "$dir/game" --script "$2" \
+    --server "http://127.0.0.1:$port/" >/dev/null 2>"$dir/game.err" ||
+    fail "the game's script failed: $(cat "$dir/game.err")"
+}
 logged() {
   for _ in $(seq 1 100); do
     grep -q "$1" "$dir/access.log" && return 0

@@ -104,6 +104,16 @@ std::vector<TextRun> TextCache::runs(const std::string& text, int px) {
     return out;
 }
 
+std::vector<TextRun> TextCache::mixedRuns(const std::string& text, int px) {
+    // Plain ASCII, the usual label, needs no look at the glyphs.
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return {};
+    std::vector<TextRun> rs = runs(text, px);
+    if (rs.size() == 1 && !rs.front().fallback) rs.clear();
+    return rs;
+}
+
 int TextCache::runsWidth(const std::vector<TextRun>& rs, int px) {
     int sum = 0;
     for (const TextRun& r : rs) {
@@ -162,10 +172,10 @@ const Region& TextCache::get(const std::string& text, int px, int wrap, TextAlig
     }
     TTF_Font* f = font(px);
     if (!f) return empty_;
-    std::vector<TextRun> rs = runs(text, px);
+    std::vector<TextRun> rs = mixedRuns(text, px);
     // Mixed fonts are laid out on one line; a wrapped text that needs more than one line stays
     // in the main font.
-    bool mixed = rs.size() > 1 || rs.front().fallback;
+    bool mixed = !rs.empty();
     if (mixed && wrap > 0 && runsWidth(rs, px) > wrap) mixed = false;
     if (outline && !mixed) TTF_SetFontOutline(f, std::max(1, px / 12));
     SDL_Color white{255, 255, 255, 255};
@@ -196,8 +206,7 @@ Vec2 TextCache::measure(const std::string& text, int px, int wrap) {
     TTF_Font* f = font(px);
     int w = 0, h = 0;
     if (!f || text.empty()) return {};
-    std::vector<TextRun> rs = runs(text, px);
-    if (rs.size() > 1 || rs.front().fallback) {
+    if (std::vector<TextRun> rs = mixedRuns(text, px); !rs.empty()) {
         int one = runsWidth(rs, px);
         if (wrap <= 0 || one <= wrap) {
             int lineHeight = TTF_FontHeight(f);

@@ -57,6 +57,8 @@ class TextCache {
   private:
     TTF_Font* font(int pixelSize);
     TTF_Font* fallbackFont(int pixelSize);
+    // The runs of a text that needs the fallback font; none when the main font draws it all.
+    std::vector<TextRun> mixedRuns(const std::string& utf8, int pixelSize);
     // One line of runs side by side on their common baseline.
     SDL_Surface* renderRuns(const std::vector<TextRun>& runs, int pixelSize, bool outline);
     int runsWidth(const std::vector<TextRun>& runs, int pixelSize);
