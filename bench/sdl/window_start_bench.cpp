@@ -148,6 +148,13 @@ Timing run(const std::vector<std::string>& args, const std::vector<std::string>&
 
 enum class Start { Bare, Warm, Cold };
 
+bool hasArtCache(const fs::path& dir) {
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().extension() == ".bin") return true;
+    return false;
+}
+
 void BM_WindowStart(benchmark::State& state, Start kind) {
     Display& d = display();
     if (d.name.empty()) {
@@ -165,12 +172,19 @@ void BM_WindowStart(benchmark::State& state, Start kind) {
     // One cache folder for all: the GL driver keeps its compiled shaders there too, as on any
     // machine that has run a GL program before. A cold start finds no art of the game's in it.
     env.push_back("XDG_CACHE_HOME=" + warm.string());
-    // The first start makes the settings and both caches; it is not timed.
-    if (!run(args, env).ok) {
+    // The first start makes the settings and both caches; it is not timed. The game does not
+    // wait at exit for its art to be cached, so this one runs until the cache is there.
+    std::vector<std::string> first = args;
+    if (kind != Start::Bare) first[2] = "300";
+    if (!run(first, env).ok) {
         state.SkipWithError("the program did not start in a window");
         return;
     }
-    double first = 0, exit = 0;
+    if (kind != Start::Bare && !hasArtCache(warm / "plimbo")) {
+        state.SkipWithError("the first start left no art cache behind");
+        return;
+    }
+    double toFirst = 0, exit = 0;
     int n = 0;
     for (auto _ : state) {
         if (kind == Start::Cold) fs::remove_all(warm / "plimbo");
@@ -180,13 +194,13 @@ void BM_WindowStart(benchmark::State& state, Start kind) {
             break;
         }
         state.SetIterationTime((t.toFirstFrame + t.toExit) / 1e3);
-        first += t.toFirstFrame;
+        toFirst += t.toFirstFrame;
         exit += t.toExit;
         ++n;
     }
     fs::remove_all(dir);
     if (n == 0) return;
-    state.counters["first_frame_ms"] = first / n;
+    state.counters["first_frame_ms"] = toFirst / n;
     state.counters["exit_ms"] = exit / n;
 }
 BENCHMARK_CAPTURE(BM_WindowStart, bare_sdl, Start::Bare)

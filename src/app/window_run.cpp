@@ -183,11 +183,12 @@ class SavingWatch {
 
 // Closing fast: what must outlast the process is written (the settings, the window's size),
 // and the rest (objects, textures, the window, threads) the system lets go of faster than
-// taking it apart piece by piece would.
+// taking it apart piece by piece would. Art still being painted or cached is not waited for:
+// the cache goes to a side file renamed only when whole, so a write cut short leaves no cache
+// (the next start paints again), never a wrong one.
 [[noreturn]] void leave(engine::sdl::Frontend& fe, engine::Engine& e, int status) {
     engine::sdl::traceStart("leaving");
     fe.window().saveState();
-    fe.finishBackgroundWork();
     if (auto* settings = e.service<engine::Settings>()) settings->flush();
     engine::sdl::traceStart("left");
     std::cout.flush();
