@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
+#include "platform/core/log.h"
 #include "platform/net/transfer_error.h"
 
 namespace engine::detail {
@@ -16,9 +16,10 @@ namespace {
 constexpr int kMaxWaitMs = 1000;
 constexpr int kMaxRedirects = 5;
 
-void initCurlOnce() {
+// Why transfers cannot run here ("" when they can).
+std::string initCurlOnce() {
     static const CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (rc != CURLE_OK) throw std::runtime_error(std::string("libcurl: ") + curl_easy_strerror(rc));
+    return rc == CURLE_OK ? "" : std::string("libcurl: ") + curl_easy_strerror(rc);
 }
 
 // curl reads 0 as "no limit": a tiny positive time-out must stay a time-out.
@@ -127,12 +128,15 @@ struct HttpWorker::Transfer {
 };
 
 HttpWorker::HttpWorker(HttpOptions options) : options_(std::move(options)) {
-    initCurlOnce();
-    multi_ = curl_multi_init();
-    if (!multi_) throw std::runtime_error("libcurl: cannot create a transfer set");
+    std::string why = initCurlOnce();
+    multi_ = why.empty() ? curl_multi_init() : nullptr;
+    if (why.empty() && !multi_) why = "libcurl: cannot create a transfer set";
     // A post waits for no "100 Continue" from servers that never send one.
-    headers_ = curl_slist_append(nullptr, "Expect:");
-    thread_ = std::thread([this] { run(); });
+    if (multi_) headers_ = curl_slist_append(nullptr, "Expect:");
+    // Loading libcurl on the worker's thread instead was measured slower: its mappings contend
+    // with the main thread's.
+    if (!multi_) log::error("http: ", why, "; every request fails");
+    thread_ = std::thread([this, why] { multi_ ? run() : failAll(why); });
 }
 
 HttpWorker::~HttpWorker() {
@@ -140,10 +144,11 @@ HttpWorker::~HttpWorker() {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
-    curl_multi_wakeup(multi_);
+    wake_.notify_one();
+    if (multi_) curl_multi_wakeup(multi_);
     thread_.join();
-    curl_multi_cleanup(multi_);
-    curl_slist_free_all(headers_);
+    if (multi_) curl_multi_cleanup(multi_);
+    if (headers_) curl_slist_free_all(headers_);
 }
 
 void HttpWorker::submit(HttpJob job) {
@@ -151,7 +156,8 @@ void HttpWorker::submit(HttpJob job) {
         std::lock_guard lock(mutex_);
         incoming_.push_back(std::move(job));
     }
-    curl_multi_wakeup(multi_);
+    wake_.notify_one();
+    if (multi_) curl_multi_wakeup(multi_);
 }
 
 std::vector<HttpOutcome> HttpWorker::collect() {
@@ -159,6 +165,19 @@ std::vector<HttpOutcome> HttpWorker::collect() {
     std::lock_guard lock(mutex_);
     out.swap(finished_);
     return out;
+}
+
+// Without libcurl (not installed, or it would not start) the game still runs: every request
+// fails at once with the reason.
+void HttpWorker::failAll(const std::string& why) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !incoming_.empty(); });
+        if (stop_) return;
+        for (auto& job : incoming_)
+            finished_.push_back({job.id, 0, why, {}});
+        incoming_.clear();
+    }
 }
 
 void HttpWorker::run() {

@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -45,13 +46,15 @@ class HttpWorker {
   private:
     struct Transfer;
     void run();
+    void failAll(const std::string& why);
     void begin(HttpJob& job, std::vector<Transfer*>& active);
     void finish(Transfer* t, CURLcode code, std::vector<Transfer*>& active);
 
     const HttpOptions options_;
-    CURLM* multi_ = nullptr;
+    CURLM* multi_ = nullptr;         // null: libcurl could not start
     curl_slist* headers_ = nullptr;  // shared by every transfer
     std::mutex mutex_;
+    std::condition_variable wake_;  // jobs or stopping, when there is no libcurl
     std::vector<HttpJob> incoming_;
     std::vector<HttpOutcome> finished_;
     bool stop_ = false;
