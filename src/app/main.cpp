@@ -1,6 +1,7 @@
 // plimbo: the game, in a window or headless.
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/sdl/start_trace.h"
 #include "platform/settings/instance_lock.h"
+#include "platform/settings/settings.h"
 
 namespace {
 
@@ -72,7 +74,15 @@ int runHeadless(const app::Options& o) {
     else
         game.start(game.startScene());
     if (script) return runScript(game, *script);
-    if (o.autoplay || !o.map.empty()) return runAutoplay(game);
+    if (o.autoplay || !o.map.empty()) {
+        // Nothing reads this run's objects any more: the settings are written, and taking the
+        // rest apart (a tenth of a short level's run) is left to the system.
+        const int status = runAutoplay(game);
+        if (auto* settings = game.engine().service<engine::Settings>()) settings->flush();
+        std::cout.flush();
+        std::cerr.flush();
+        std::_Exit(status);
+    }
     for (int64_t i = 0; !o.frames || i < *o.frames; ++i) {
         if (game.engine().quitRequested()) break;
         game.frame();
