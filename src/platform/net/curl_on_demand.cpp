@@ -14,7 +14,8 @@ namespace {
 
 void* library() {
     static void* lib = [] {
-        void* l = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        // Lazy binding: of libcurl's thousands of functions the game calls a dozen.
+        void* l = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
         if (!l) engine::log::error("http: cannot load libcurl (", dlerror(), ")");
         return l;
     }();
