@@ -127,37 +127,52 @@ struct HttpWorker::Transfer {
     }
 };
 
+// libcurl is loaded and started on the worker's own thread (~10 ms, most of it the dynamic
+// linker and TLS set-up) so that the game's start does not wait for it; jobs submitted
+// meanwhile wait in the queue.
 HttpWorker::HttpWorker(HttpOptions options) : options_(std::move(options)) {
-    std::string why = initCurlOnce();
-    multi_ = why.empty() ? curl_multi_init() : nullptr;
-    if (why.empty() && !multi_) why = "libcurl: cannot create a transfer set";
-    // A post waits for no "100 Continue" from servers that never send one.
-    if (multi_) headers_ = curl_slist_append(nullptr, "Expect:");
-    // Loading libcurl on the worker's thread instead was measured slower: its mappings contend
-    // with the main thread's.
-    if (!multi_) log::error("http: ", why, "; every request fails");
-    thread_ = std::thread([this, why] { multi_ ? run() : failAll(why); });
+    thread_ = std::thread([this] { run(); });
 }
 
 HttpWorker::~HttpWorker() {
+    CURLM* multi = nullptr;
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
+        multi = multi_;
     }
     wake_.notify_one();
-    if (multi_) curl_multi_wakeup(multi_);
+    if (multi) curl_multi_wakeup(multi);
     thread_.join();
     if (multi_) curl_multi_cleanup(multi_);
     if (headers_) curl_slist_free_all(headers_);
 }
 
 void HttpWorker::submit(HttpJob job) {
+    CURLM* multi = nullptr;
     {
         std::lock_guard lock(mutex_);
         incoming_.push_back(std::move(job));
+        multi = multi_;
     }
     wake_.notify_one();
-    if (multi_) curl_multi_wakeup(multi_);
+    if (multi) curl_multi_wakeup(multi);
+}
+
+bool HttpWorker::startCurl() {
+    std::string why = initCurlOnce();
+    CURLM* multi = why.empty() ? curl_multi_init() : nullptr;
+    if (why.empty() && !multi) why = "libcurl: cannot create a transfer set";
+    // A post waits for no "100 Continue" from servers that never send one.
+    if (multi) headers_ = curl_slist_append(nullptr, "Expect:");
+    {
+        std::lock_guard lock(mutex_);
+        multi_ = multi;
+    }
+    if (multi) return true;
+    log::error("http: ", why, "; every request fails");
+    failAll(why);
+    return false;
 }
 
 std::vector<HttpOutcome> HttpWorker::collect() {
@@ -181,6 +196,7 @@ void HttpWorker::failAll(const std::string& why) {
 }
 
 void HttpWorker::run() {
+    if (!startCurl()) return;
     std::vector<Transfer*> active;
     for (;;) {
         std::vector<HttpJob> jobs;

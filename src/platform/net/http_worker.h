@@ -46,12 +46,13 @@ class HttpWorker {
   private:
     struct Transfer;
     void run();
+    bool startCurl();  // false once stopped, when libcurl could not start
     void failAll(const std::string& why);
     void begin(HttpJob& job, std::vector<Transfer*>& active);
     void finish(Transfer* t, CURLcode code, std::vector<Transfer*>& active);
 
     const HttpOptions options_;
-    CURLM* multi_ = nullptr;         // null: libcurl could not start
+    CURLM* multi_ = nullptr;         // set by the worker thread, under the lock
     curl_slist* headers_ = nullptr;  // shared by every transfer
     std::mutex mutex_;
     std::condition_variable wake_;  // jobs or stopping, when there is no libcurl
