@@ -30,9 +30,8 @@ TEST_F(NetTest, UrlsThatAreNotHttpAreRefusedBeforeAnyTransfer) {
         auto post = http().postForm(c.url, {{"a", "1"}});
         // Even a refusal arrives through poll, as every other outcome does.
         EXPECT_FALSE(get->done());
-        engine->step();
         for (auto& r : {get, post}) {
-            ASSERT_TRUE(r->done());
+            ASSERT_TRUE(finish(r).done);
             EXPECT_FALSE(r->ok());
             EXPECT_EQ(r->status(), 0);
             EXPECT_TRUE(r->error().starts_with(c.error)) << r->error();

@@ -179,8 +179,13 @@ json readDataFile(const fs::path& file) {
         throw SceneError(file.string() + ": " + std::to_string(size) + " bytes; a data file has " +
                          "at most " + std::to_string(kMaxFileBytes));
     std::ifstream in(file, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in && !in.eof()) throw SceneError(file.string() + ": cannot be read");
+    if (!in) throw SceneError(file.string() + ": cannot be read");
+    // In pieces, not a character at a time: a start reads a few hundred kilobytes of these.
+    std::string text;
+    if (!ec) text.reserve(size);
+    char piece[1 << 16];
+    while (auto n = in.rdbuf()->sgetn(piece, sizeof piece))
+        text.append(piece, size_t(n));
     try {
         return parseJson(text);
     } catch (const JsonError& e) {

@@ -50,7 +50,8 @@ std::shared_ptr<HttpRequest> HttpClient::send(const char* method, std::string ur
     const uint64_t id = nextId_++;
     std::shared_ptr<HttpRequest> req(new HttpRequest(method, url));
     pending_[id] = req;
-    if (std::string problem = detail::urlProblem(url); !problem.empty()) {
+    // The rest of the URL is checked by the worker, which has libcurl loaded.
+    if (std::string problem = detail::schemeProblem(url); !problem.empty()) {
         refused_.push_back({id, 0, std::move(problem), {}});
         return req;
     }

@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/net/transfer_error.h"
+#include "platform/net/url_check.h"
 
 namespace engine::detail {
 namespace {
@@ -238,6 +239,11 @@ void HttpWorker::begin(HttpJob& job, std::vector<Transfer*>& active) {
     t->redirects = job.redirects;
     t->body = std::move(job.body);
     t->maxBytes = options_.maxResponseBytes;
+    if (std::string problem = urlProblem(job.url); !problem.empty()) {
+        std::lock_guard lock(mutex_);
+        finished_.push_back({job.id, 0, std::move(problem), {}});
+        return;
+    }
     t->easy = curl_easy_init();
     if (!t->easy) {
         std::lock_guard lock(mutex_);

@@ -25,7 +25,7 @@ std::string schemeOf(const std::string& url) {
 
 }  // namespace
 
-std::string urlProblem(const std::string& url) {
+std::string schemeProblem(const std::string& url) {
     const std::string scheme = schemeOf(url);
     // "host:8080/path" names a port, not a scheme.
     const bool portAfterColon = !scheme.empty() && url.size() > scheme.size() + 1 &&
@@ -34,7 +34,11 @@ std::string urlProblem(const std::string& url) {
         return "malformed URL: it does not start with http:// or https://";
     if (scheme != "http" && scheme != "https")
         return "only http and https URLs are allowed, not " + scheme + ":";
+    return {};
+}
 
+std::string urlProblem(const std::string& url) {
+    if (std::string problem = schemeProblem(url); !problem.empty()) return problem;
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
     if (!u) return "cannot check the URL (out of memory?)";
     if (CURLUcode rc = curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0); rc != CURLUE_OK)
