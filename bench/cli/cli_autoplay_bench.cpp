@@ -96,20 +96,23 @@ void BM_AutoplayCommandLine(benchmark::State& state, World w) {
     state.counters["slowest_level_x"] = slowest;
     state.counters["ms_per_level"] = wall / 5 * 1e3;
 }
-BENCHMARK_CAPTURE(BM_AutoplayCommandLine, snow, World{"3rdScene", 1})
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1);
-BENCHMARK_CAPTURE(BM_AutoplayCommandLine, rain, World{"2ndScene", 6})
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1);
-BENCHMARK_CAPTURE(BM_AutoplayCommandLine, base, World{"1stScene", 11})
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1);
-BENCHMARK_CAPTURE(BM_AutoplayCommandLine, night, World{"4thScene", 16})
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1);
-BENCHMARK_CAPTURE(BM_AutoplayCommandLine, beach, World{"5thScene", 21})
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1);
+struct Named {
+    const char* name;
+    World world;
+};
+constexpr Named kWorlds[] = {{"snow", {"3rdScene", 1}},
+                             {"rain", {"2ndScene", 6}},
+                             {"base", {"1stScene", 11}},
+                             {"night", {"4thScene", 16}},
+                             {"beach", {"5thScene", 21}}};
+
+const bool registered = [] {
+    for (const auto& w : kWorlds)
+        benchmark::RegisterBenchmark((std::string("BM_AutoplayCommandLine/") + w.name).c_str(),
+                                     BM_AutoplayCommandLine, w.world)
+            ->Unit(benchmark::kSecond)
+            ->Iterations(1);
+    return true;
+}();
 
 }  // namespace
