@@ -55,6 +55,31 @@ TEST_F(AnalyticsTest, EventsAppendAcrossLaunches) {
     EXPECT_EQ(lines[1]["event"], "second");
 }
 
+TEST_F(AnalyticsTest, AFullFileIsMovedAsideAndANewOneStarted) {
+    const auto file = dataDir / "small.jsonl";
+    auto older = file;
+    older += ".1";
+    constexpr uintmax_t kMax = 300;
+    Analytics small(*eng, file, kMax);
+    for (int i = 0; i < 20; ++i)
+        small.logEvent("event", {{"i", i}});
+    auto now = readLines(file), before = readLines(older);
+    ASSERT_FALSE(now.empty());
+    ASSERT_FALSE(before.empty());
+    EXPECT_LE(std::filesystem::file_size(file), kMax);
+    EXPECT_LE(std::filesystem::file_size(older), kMax);
+    // The newest events, and just before them the generation moved aside.
+    EXPECT_EQ(now.back()["params"]["i"], 19);
+    EXPECT_EQ(before.back()["params"]["i"].get<int>() + 1, now.front()["params"]["i"].get<int>());
+    // A new launch counts what the file holds already.
+    Analytics again(*eng, file, kMax);
+    for (int i = 20; i < 30; ++i) {
+        again.logEvent("event", {{"i", i}});
+        EXPECT_LE(std::filesystem::file_size(file), kMax);
+    }
+    EXPECT_EQ(readLines(file).back()["params"]["i"], 29);
+}
+
 TEST_F(AnalyticsTest, BadEventsAreReportedAndLeaveNoLine) {
     log::Capture logged;
     host.analytics->logEvent("Scene Change", json::array({1, 2}));

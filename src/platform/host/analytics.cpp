@@ -11,17 +11,36 @@ namespace engine {
 // Text that is not UTF-8 is written with replacement characters rather than refused.
 constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
 
-Analytics::Analytics(Engine& engine, std::filesystem::path file)
-    : engine_(engine), file_(std::move(file)) {}
+Analytics::Analytics(Engine& engine, std::filesystem::path file, uintmax_t maxBytes)
+    : engine_(engine), file_(std::move(file)), maxBytes_(maxBytes) {}
 
 bool Analytics::open() {
     if (out_.is_open() && out_.good()) return true;
     out_.close();
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
+    size_ = std::filesystem::file_size(file_, ec);
+    if (ec) size_ = 0;
     out_.clear();
     out_.open(file_, std::ios::app);
     return out_.is_open();
+}
+
+void Analytics::startNewFileIfFull(size_t adding) {
+    if (size_ == 0 || size_ + adding <= maxBytes_) return;
+    out_.close();
+    std::error_code ec;
+    auto older = file_;
+    older += ".1";
+    std::filesystem::rename(file_, older, ec);
+    if (ec) {
+        // Kept as it is, and tried again at the next launch.
+        log::warn("analytics: cannot move ", file_.string(), " aside: ", ec.message());
+        out_.open(file_, std::ios::app);
+        size_ = 0;
+        return;
+    }
+    open();
 }
 
 void Analytics::logEvent(const std::string& name, const nlohmann::json& params) {
@@ -39,8 +58,11 @@ void Analytics::logEvent(const std::string& name, const nlohmann::json& params) 
                            {"params", params.is_null() ? nlohmann::json::object() : params}};
     // One flushed line per event: a killed process loses nothing already logged.
     if (open()) {
-        out_ << line.dump(-1, ' ', false, kReplace) << '\n';
+        const std::string text = line.dump(-1, ' ', false, kReplace) + '\n';
+        startNewFileIfFull(text.size());
+        out_ << text;
         out_.flush();
+        if (out_.good()) size_ += text.size();
     }
     if (!out_.good()) {
         if (!failed_) log::error("analytics: cannot write ", file_.string());
