@@ -8,9 +8,12 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 #include "platform/anim/animation.h"
+#include "platform/net/http_client.h"
 #include "support/world_fixture.h"
 #include "worlds/rainingmode.h"
 
@@ -204,6 +207,10 @@ TEST_F(Background, StandingPausedHoldsNoMoreMemoryAsTheFramesGoBy) {
         struct mallinfo2 m = mallinfo2();
         return double(m.uordblks + m.hblkhd);
     };
+    // libcurl's start on the HTTP worker's thread allocates too, once; it is not a frame's.
+    if (auto* http = e().service<engine::HttpClient>())
+        for (int i = 0; i < 10'000 && !http->started(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     rc().pauseGame();
     frames(2000);
     const double before = heapInUse();

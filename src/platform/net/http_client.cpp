@@ -60,6 +60,10 @@ std::shared_ptr<HttpRequest> HttpClient::send(const char* method, std::string ur
     return req;
 }
 
+bool HttpClient::started() const {
+    return worker_->started();
+}
+
 void HttpClient::poll() {
     std::vector<detail::HttpOutcome> outcomes;
     outcomes.swap(refused_);

@@ -43,6 +43,9 @@ class HttpClient {
     // Requests sent and not yet handed over by poll().
     size_t pending() const { return pending_.size(); }
     const HttpOptions& options() const { return options_; }
+    // The worker has loaded and set up libcurl (on its own thread, after the client is made;
+    // requests wait for it). For measures of the game's own memory that must not count it.
+    bool started() const;
 
   private:
     std::shared_ptr<HttpRequest> send(const char* method, std::string url, std::string body,

@@ -170,6 +170,7 @@ bool HttpWorker::startCurl() {
         std::lock_guard lock(mutex_);
         multi_ = multi;
     }
+    started_ = true;
     if (multi) return true;
     log::error("http: ", why, "; every request fails");
     failAll(why);

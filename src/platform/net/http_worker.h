@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -42,6 +43,8 @@ class HttpWorker {
     // Neither call waits on the network; each holds the lock only to move a list.
     void submit(HttpJob job);
     std::vector<HttpOutcome> collect();
+    // libcurl is loaded and set up (or found missing).
+    bool started() const { return started_; }
 
   private:
     struct Transfer;
@@ -59,6 +62,7 @@ class HttpWorker {
     std::vector<HttpJob> incoming_;
     std::vector<HttpOutcome> finished_;
     bool stop_ = false;
+    std::atomic<bool> started_ = false;
     std::thread thread_;
 };
 
