@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -33,14 +35,15 @@ struct RowSpan {
 };
 
 struct SizedCopy {
-    std::vector<uint32_t> argb{};  // the copy's pixels, tint baked in, `width` a row
+    // The copy's pixels, tint baked in, `width` a row; empty when `packed` holds them.
+    std::vector<uint32_t> argb{};
     int width = 0, height = 0;
     // Where the copy's top-left pixel goes from the picture's bottom-left corner (turned copies).
     int offsetX = 0, offsetY = 0;
     std::vector<RowSpan> spans{};      // row by row
     std::vector<uint32_t> rowSpans{};  // where each row's spans start in `spans`, and the end
     // A sparse copy's stretches packed one after another (else empty): drawn a few pixels a
-    // row, from `argb` each row would be a cache line of its own.
+    // row, from whole rows each would be a cache line of its own.
     std::vector<uint32_t> packed{};
     const uint32_t* spanPixels() const { return packed.empty() ? argb.data() : packed.data(); }
     // A rectangle of the copy that is wholly opaque (empty when it has none worth the name):
@@ -50,6 +53,14 @@ struct SizedCopy {
     // draws it by (in bands of kBand rows); none before.
     mutable SDL_Texture* texture = nullptr;
     mutable std::vector<CopyRun> runs{};
+};
+
+// Which of a picture's bilinear taps (four texels) have something in them, for turning it.
+struct PictureTaps {
+    int width = 0, height = 0;  // taps a row (the picture's width and one), rows
+    std::vector<uint8_t> any;   // per tap
+    std::vector<int32_t> sums;  // of `any` above and left of each, a row and column more
+    int64_t lastUsed = 0;
 };
 
 class SizedCopies {
@@ -100,12 +111,17 @@ class SizedCopies {
         int64_t lastUsed = 0;
     };
     const SizedCopy* find(const Key& k);
+    // Tints the pixels (unless they are already) and keeps them as the copy of k.
     const SizedCopy* keep(const Key& k, std::vector<uint32_t>& argb, SizedCopy copy,
-                          SDL_Color tint);
+                          std::optional<SDL_Color> tint);
     void drop(std::map<Key, Entry>::iterator it);
+    // Where a picture's bilinear taps have anything in them (see tapsOf), made once.
+    const PictureTaps& tapsFor(const Region& r);
 
     SDL_Renderer* renderer_;
     std::map<Key, Entry> copies_;
+    std::map<std::tuple<const uint32_t*, int, int, int>, PictureTaps> taps_;
+    std::vector<uint32_t> scratch_;  // where turned copies are made
     int64_t frame_ = 0, pixels_ = 0;
     bool warned_ = false;
 };
