@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sdl/art.h"
+#include "platform/sdl/batch.h"
 #include "platform/sdl/sized_copies.h"
 
 namespace {
@@ -67,5 +68,39 @@ void BM_TurnedRaindrop(benchmark::State& state) {
     SDL_FreeSurface(target);
 }
 BENCHMARK(BM_TurnedRaindrop)->Unit(benchmark::kMicrosecond);
+
+// The rain of a frame: a turned raindrop picture drawn 30 times over a 1280x720 frame, as
+// the rain world's sheet of drops is.
+void BM_DrawRain(benchmark::State& state) {
+    Page page("rain1");
+    constexpr int kW = 1280, kH = 720;
+    std::vector<uint32_t> frame(size_t(kW) * kH, 0xff405060u);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    {
+        SizedCopies copies(renderer);
+        const float side = 205.5f, t = 0.02f;
+        const Vec2 a{side * std::cos(t), side * std::sin(t)};
+        const Vec2 b{side * std::sin(t), -side * std::cos(t)};
+        const SizedCopy* c = copies.turned(page.region, a, b, {115, 217, 230, 255});
+        Batch batch(renderer);
+        batch.setTarget({frame.data(), kW, kW, kH, SDL_PIXELFORMAT_RGB888});
+        for (auto _ : state) {
+            batch.beginHiding();
+            for (int i = 0; i < 30; ++i) {
+                const int x = i % 6 * 205, y = i / 6 * 205 - 200;
+                const SDL_Rect whole{0, 0, kW, kH}, at{x, y, c->width, c->height};
+                SDL_Rect in;
+                if (!SDL_IntersectRect(&at, &whole, &in)) continue;
+                batch.hold(*c, {in.x - x, in.y - y, in.w, in.h}, in);
+            }
+            batch.endHiding();
+            benchmark::DoNotOptimize(frame.data());
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_DrawRain)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
