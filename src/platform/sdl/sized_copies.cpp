@@ -197,6 +197,9 @@ Vec2 side(int halfPixels, int turn) {
     return {len * std::cos(t), len * std::sin(t)};
 }
 
+using Floats4 = float __attribute__((vector_size(16)));
+using Ints4 = int32_t __attribute__((vector_size(16)));
+
 // Bilinear sample (nearest for a sharp one) of a picture in its page at texel coordinates (x, y),
 // centres at .5; the padding around the picture keeps the edge texels' neighbours in range.
 uint32_t sample(const Region& r, float x, float y) {
@@ -212,15 +215,19 @@ uint32_t sample(const Region& r, float x, float y) {
     const uint32_t* row1 = row0 + r.pitch;
     uint32_t p[4] = {row0[x0], row0[x0 + 1], row1[x0], row1[x0 + 1]};
     if ((p[0] | p[1] | p[2] | p[3]) == 0) return 0;
-    float w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        float v = 0;
-        for (int i = 0; i < 4; ++i)
-            v += w[i] * float((p[i] >> shift) & 0xff);
-        out |= uint32_t(std::clamp(int(v + 0.5f), 0, 255)) << shift;
-    }
-    return out;
+    const float w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+    // The four channels side by side, each summed in the same order as one by one.
+    auto channels = [](uint32_t q) {
+        return __builtin_convertvector((Ints4{int32_t(q & 0xff), int32_t(q >> 8 & 0xff),
+                                              int32_t(q >> 16 & 0xff), int32_t(q >> 24)}),
+                                       Floats4);
+    };
+    Floats4 v = w[0] * channels(p[0]);
+    for (int i = 1; i < 4; ++i)
+        v += w[i] * channels(p[i]);
+    Ints4 c = __builtin_convertvector(v + 0.5f, Ints4);
+    c = c < 0 ? 0 : c, c = c > 255 ? 255 : c;
+    return uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | uint32_t(c[3]) << 24;
 }
 
 // Per bilinear tap of a picture, from texel (x0, y0) at (y0 + 1) * (width + 1) + x0 + 1 for x0
@@ -247,9 +254,6 @@ PictureTaps tapsOf(const Region& r) {
     }
     return t;
 }
-
-using Floats4 = float __attribute__((vector_size(16)));
-using Ints4 = int32_t __attribute__((vector_size(16)));
 
 // A turned copy's pixels mapped into the picture: the pixel centre (px, py) of the target lies at
 // s = (px b.y - py b.x) / det along a and t = (a.x py - a.y px) / det along b.
