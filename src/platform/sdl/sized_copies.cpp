@@ -371,12 +371,17 @@ const PictureTaps& SizedCopies::tapsFor(const Region& r) {
 
 void SizedCopies::endFrame() {
     ++frame_;
-    for (auto it = copies_.begin(); it != copies_.end();) {
-        auto next = std::next(it);
-        if (frame_ - it->second.lastUsed > kKeepFrames) drop(it);
-        it = next;
+    // The old ones are looked for now and then: a walk over a few hundred copies scattered in
+    // memory costs a frame tens of microseconds, and a copy kept a little longer costs nothing.
+    if (frame_ % kSweepFrames == 0) {
+        for (auto it = copies_.begin(); it != copies_.end();) {
+            auto next = std::next(it);
+            if (frame_ - it->second.lastUsed > kKeepFrames) drop(it);
+            it = next;
+        }
+        std::erase_if(taps_,
+                      [&](const auto& t) { return frame_ - t.second.lastUsed > kKeepFrames; });
     }
-    std::erase_if(taps_, [&](const auto& t) { return frame_ - t.second.lastUsed > kKeepFrames; });
     while (pixels_ > kMaxPixels && !copies_.empty())
         drop(std::min_element(copies_.begin(), copies_.end(), [](auto& a, auto& b) {
             return a.second.lastUsed < b.second.lastUsed;

@@ -72,6 +72,7 @@ class SizedCopies {
     static constexpr int kSolid = 32;  // opaque pixels that make a stretch of their own
     // Long enough for a swaying sprite to come back to the turns it had.
     static constexpr int kKeepFrames = 600;
+    static constexpr int kSweepFrames = 60;  // how often copies older than that are let go
     // Beyond this many pixels in copies (64 MB) the oldest go first, whatever their age.
     static constexpr int64_t kMaxPixels = int64_t(16) << 20;
 
@@ -91,7 +92,7 @@ class SizedCopies {
     // none to be had.
     SDL_Texture* texture(const SizedCopy& c);
 
-    // Lets go of the copies not drawn for kKeepFrames frames.
+    // Lets go of the copies not drawn for kKeepFrames frames (looked for every kSweepFrames).
     void endFrame();
     void clear();
     size_t size() const { return copies_.size(); }
