@@ -35,7 +35,7 @@ TEST(PixelBlend, MatchesSdlsBlitForEveryKindOfAlpha) {
                 src.push_back(a << 24 | s);
                 dst.push_back(d);
             }
-    for (size_t n : {src.size(), size_t(7), size_t(4), size_t(1)}) {
+    for (size_t n : {src.size(), size_t(13), size_t(8), size_t(7), size_t(4), size_t(1)}) {
         std::vector<uint32_t> s(src.begin(), src.begin() + ptrdiff_t(n)),
             d(dst.begin(), dst.begin() + ptrdiff_t(n));
         const std::vector<uint32_t> want = sdlBlend(s, d);

@@ -431,16 +431,25 @@ TEST_F(FrontendTest, WhatAnOpaqueSpriteHidesIsLeftOutAndTheRestShows) {
     }
 }
 
-class EdgeToEdge : public FrontendTest, public ::testing::WithParamInterface<float> {};
+struct Edges {
+    float width;  // of a picture, or of a repeat of one
+    int repeats;  // in one sprite (its tiling), or 1: each its own sprite
+};
 
-// Sprites of one width laid side by side: their edges fall between pixels, each at another
-// fraction, and no column of the background may show between two of them.
+class EdgeToEdge : public FrontendTest, public ::testing::WithParamInterface<Edges> {};
+
+// Pictures of one width laid side by side, as sprites of their own or as the repeats of one
+// tiled sprite: their edges fall between pixels, each at another fraction, and no column of the
+// background may show between two of them.
 TEST_P(EdgeToEdge, PicturesLeaveNoColumnBetweenThem) {
     open();
     mainCamera();
-    const float width = GetParam(), first = -4.01f;
-    for (int i = 0; i < 8; ++i)
-        sprite("test_red", {first + width * (float(i) + 0.5f), 0, 0}, {width, 1});
+    const auto [width, repeats] = GetParam();
+    const float first = -4.01f, along = width * float(repeats);
+    for (int i = 0; i < 8 / repeats; ++i) {
+        auto* s = sprite("test_red", {first + along * (float(i) + 0.5f), 0, 0}, {along, 1});
+        s->get<engine::SpriteRenderer>()->material.tiling.x = float(repeats);
+    }
     Image img = frame();
     const int from = int(160 + first * 18) + 1, to = int(160 + (first + 8 * width) * 18) - 1;
     for (int x = from; x <= to; ++x)
@@ -448,7 +457,10 @@ TEST_P(EdgeToEdge, PicturesLeaveNoColumnBetweenThem) {
 }
 
 // Widths in pixels at 18 a unit: 18.36, 18.9, 23.4, 26.1.
-INSTANTIATE_TEST_SUITE_P(Widths, EdgeToEdge, ::testing::Values(1.02f, 1.05f, 1.3f, 1.45f));
+INSTANTIATE_TEST_SUITE_P(Widths, EdgeToEdge,
+                         ::testing::Values(Edges{1.02f, 1}, Edges{1.05f, 1}, Edges{1.3f, 1},
+                                           Edges{1.45f, 1}, Edges{1.02f, 8}, Edges{1.05f, 8},
+                                           Edges{1.3f, 8}, Edges{1.45f, 8}));
 
 // A picture that is mostly see-through has its few pixels packed together and drawn from there:
 // each must still land where it stands in the picture, and nothing else may show.

@@ -1,16 +1,100 @@
 // The stretches a copy is drawn by: every pixel that shows must be in one, opaque stretches
 // must hold only opaque pixels, and see-through gaps are left out once they are long enough.
+// A sparse picture keeps every pixel that shows when it is turned, and when SDL draws it.
 #include "platform/sdl/sized_copies.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+using engine::Vec2;
+using engine::sdl::Region;
 using engine::sdl::RowSpan;
 using engine::sdl::SizedCopies;
+using engine::sdl::SizedCopy;
+
+// A software renderer on a small surface, for the copies to belong to.
+struct Renderer {
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> target{
+        SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888), SDL_FreeSurface};
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer{
+        SDL_CreateSoftwareRenderer(target.get()), SDL_DestroyRenderer};
+};
+
+// A see-through picture with a few opaque dots, in a page with two pixels of padding round it.
+struct DotPicture {
+    static constexpr int kSize = 64, kPad = 2, kPitch = kSize + 2 * kPad;
+    std::vector<uint32_t> page = std::vector<uint32_t>(size_t(kPitch) * kPitch, 0u);
+    std::vector<std::pair<int, int>> dots{{0, 0}, {63, 0}, {31, 17}, {5, 50}, {63, 63}, {40, 62}};
+    Region region;
+    DotPicture() {
+        for (auto [x, y] : dots)
+            page[size_t(y + kPad) * kPitch + size_t(x + kPad)] = 0xff3060c0u;
+        region.pixels = page.data() + kPad * kPitch + kPad;
+        region.pitch = kPitch, region.width = kSize, region.height = kSize;
+    }
+};
+
+uint32_t pixelOf(const SizedCopy& c, int x, int y) {
+    if (x < 0 || y < 0 || x >= c.width || y >= c.height) return 0;
+    for (uint32_t i = c.rowSpans[size_t(y)]; i < c.rowSpans[size_t(y) + 1]; ++i) {
+        const RowSpan& sp = c.spans[i];
+        if (x >= sp.x && x < sp.x + sp.w) return c.spanPixels()[sp.at + uint32_t(x - sp.x)];
+    }
+    return 0;
+}
+
+class TurnedDots : public ::testing::TestWithParam<float> {};
+
+// The pixel under each dot's centre, drawn twice the picture's size, shows it.
+TEST_P(TurnedDots, EveryDotShowsWhereItIsTurnedTo) {
+    Renderer sdl;
+    DotPicture pic;
+    SizedCopies copies(sdl.renderer.get());
+    const float turn = GetParam() * float(M_PI) / 180, side = 2.0f * DotPicture::kSize;
+    const Vec2 a{side * std::cos(turn), side * std::sin(turn)};
+    const Vec2 b{side * std::sin(turn), -side * std::cos(turn)};  // y down: towards the top
+    const SizedCopy* c = copies.turned(pic.region, a, b, {255, 255, 255, 255});
+    ASSERT_NE(c, nullptr);
+    for (auto [x, y] : pic.dots) {
+        // The dot's centre from the picture's bottom-left corner, along a and b.
+        const float s = (float(x) + 0.5f) / DotPicture::kSize,
+                    t = 1 - (float(y) + 0.5f) / DotPicture::kSize;
+        const float px = a.x * s + b.x * t, py = a.y * s + b.y * t;
+        const uint32_t p =
+            pixelOf(*c, int(std::floor(px)) - c->offsetX, int(std::floor(py)) - c->offsetY);
+        EXPECT_GT(p >> 24, 64u) << "dot " << x << "," << y << " turned " << GetParam();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, TurnedDots, ::testing::Values(0.5f, 3, 17, 45, 90, 135, 200, 300));
+
+TEST(SparseCopy, DrawnBySdlShowsThePixelsOfItsStretches) {
+    Renderer sdl;
+    DotPicture pic;
+    SizedCopies copies(sdl.renderer.get());
+    const SizedCopy* c = copies.upright(pic.region, DotPicture::kSize, DotPicture::kSize, false,
+                                        false, {255, 255, 255, 255});
+    ASSERT_NE(c, nullptr);
+    SDL_Texture* t = copies.texture(*c);
+    ASSERT_NE(t, nullptr);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl.renderer.get(), t, nullptr, nullptr);
+    std::vector<uint32_t> got(size_t(DotPicture::kSize) * DotPicture::kSize);
+    ASSERT_EQ(SDL_RenderReadPixels(sdl.renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                   got.data(), DotPicture::kSize * 4),
+              0);
+    for (int y = 0; y < DotPicture::kSize; ++y)
+        for (int x = 0; x < DotPicture::kSize; ++x)
+            EXPECT_EQ(got[size_t(y) * DotPicture::kSize + size_t(x)] & 0xffffffu,
+                      pic.region.pixels[y * DotPicture::kPitch + x] & 0xffffffu)
+                << x << "," << y;
+}
 
 struct RowCase {
     const char* label;

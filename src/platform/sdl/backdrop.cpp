@@ -52,6 +52,39 @@ Backdrop::~Backdrop() {
     if (texture_) SDL_DestroyTexture(texture_);
 }
 
+// Straight into memory in the window's format, by the batch's own copies, when the view starts
+// at the window's corner: no texture target for SDL to blit into with its slower blends, no
+// textures of the copies, no read back. The background fill is made here.
+bool Backdrop::composeDirect(const std::vector<WorldQuad>& quads, SDL_Rect view, PixelTarget target,
+                             Batch& batch, const DrawSome& draw) {
+    std::vector<char> which = covers_;
+    which[0] = 0;
+    for (size_t i = 1; i < quads.size(); ++i)
+        if (which[i] && !quads[i].region) return false;  // a fill of its own: SDL's to make
+    SDL_PixelFormat* format = SDL_AllocFormat(target.format);
+    if (!format) return false;
+    const SDL_Color c = toSdl(quads[0].color);
+    const uint32_t background = SDL_MapRGBA(format, c.r, c.g, c.b, c.a);
+    SDL_FreeFormat(format);
+    std::vector<uint32_t> argb(size_t(view.w) * size_t(view.h), background);
+    const PixelTarget window = batch.target();
+    batch.endHiding();
+    batch.setTarget({argb.data(), view.w, view.w, view.h, target.format});
+    batch.beginHiding();
+    const int calls = batch.drawCalls();
+    draw(which);
+    batch.endHiding();
+    batch.setTarget(window);
+    batch.beginHiding();
+    // A picture with no copy went to SDL, into the window: the SDL way then, which covers it.
+    if (batch.drawCalls() != calls) return false;
+    pixels_ = opaqueCopy(std::move(argb), view.w, view.h);
+    format_ = target.format;
+    direct_ = true;
+    ++rebuilds_;
+    return true;
+}
+
 bool Backdrop::compose(SDL_Rect view, PixelTarget target, const DrawSome& draw) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -79,6 +112,7 @@ bool Backdrop::compose(SDL_Rect view, PixelTarget target, const DrawSome& draw) 
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, &view);
+    direct_ = false;
     ++rebuilds_;
     return true;
 }
@@ -123,8 +157,12 @@ const std::vector<char>& Backdrop::draw(const std::vector<WorldQuad>& quads, SDL
     const std::vector<size_t> still = stillSet(quads);
     previous_ = quads;
 
-    const bool valid = texture_ && sameRect(view, view_) && holds(quads) &&
-                       (!target || (!pixels_.argb.empty() && format_ == target.format));
+    const SDL_Rect whole{0, 0, target.width, target.height};
+    SDL_Rect in;
+    const bool into = target && SDL_IntersectRect(&view, &whole, &in) && SDL_RectEquals(&in, &view);
+    const bool valid = sameRect(view, view_) && holds(quads) &&
+                       (into ? !pixels_.argb.empty() && format_ == target.format
+                             : texture_ && !direct_ && (!target || !pixels_.argb.empty()));
     longer_ = valid && still.size() > cachedAt_.size() ? longer_ + 1 : 0;
     if (!valid || longer_ >= kGrowAfter) {
         longer_ = 0;
@@ -134,7 +172,9 @@ const std::vector<char>& Backdrop::draw(const std::vector<WorldQuad>& quads, SDL
         if (still.size() < kMinQuads || still.front() != 0) return covers_;
         for (size_t i : still)
             covers_[i] = 1;
-        if (!compose(view, target, draw)) {
+        const bool atCorner = into && view.x == 0 && view.y == 0;
+        if (!(atCorner && composeDirect(quads, view, target, batch, draw)) &&
+            !compose(view, target, draw)) {
             covers_.assign(quads.size(), 0);
             return covers_;
         }
@@ -146,9 +186,7 @@ const std::vector<char>& Backdrop::draw(const std::vector<WorldQuad>& quads, SDL
     covers_.assign(quads.size(), 0);
     for (size_t i : cachedAt_)
         covers_[i] = 1;
-    SDL_Rect in;
-    const SDL_Rect whole{0, 0, target.width, target.height};
-    if (target && SDL_IntersectRect(&view, &whole, &in) && SDL_RectEquals(&in, &view)) {
+    if (into) {
         batch.hold(pixels_, {0, 0, view.w, view.h}, view);
     } else {
         SDL_RenderCopy(renderer_, texture_, &view, &view);

@@ -6,8 +6,9 @@
 // changes. Drawing such a draw first changes no pixel, since nothing drawn before it lies under
 // it. A sky, its colour, the hills below drifting clouds and the mountains behind a running
 // camera stay put on the screen: they cost one copy.
-// Drawing straight into the window's pixels, the composed view is read back once and drawn as
-// an opaque copy held with the world's others, so that it leaves out what they cover.
+// Drawing straight into the window's pixels, the view is composed in memory by the same copies
+// (or, off the window's corner, read back from the texture once) and drawn as an opaque copy
+// held with the world's others, so that it leaves out what they cover.
 
 #include <SDL2/SDL.h>
 
@@ -61,6 +62,8 @@ class Backdrop {
     std::vector<size_t> stillSet(const std::vector<WorldQuad>& quads) const;
     bool holds(const std::vector<WorldQuad>& quads) const;
     bool compose(SDL_Rect view, PixelTarget target, const DrawSome& draw);
+    bool composeDirect(const std::vector<WorldQuad>& quads, SDL_Rect view, PixelTarget target,
+                       Batch& batch, const DrawSome& draw);
 
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
@@ -68,6 +71,7 @@ class Backdrop {
     SDL_Rect view_{};
     SizedCopy pixels_;  // the composed view in the target's format (or none)
     uint32_t format_ = 0;
+    bool direct_ = false;  // pixels_ alone hold the composed view (texture_ does not)
     std::vector<WorldQuad> previous_, cached_;
     std::vector<size_t> cachedAt_;  // where each cached quad stands in the frame's list
     std::vector<char> covers_;      // per quad of the frame: drawn by the texture

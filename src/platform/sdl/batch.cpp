@@ -196,8 +196,19 @@ bool Batch::copyUpright(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, flo
             SDL_Rect src{std::clamp(col, 0, std::max(0, tileW - dst.w)),
                          std::clamp(row, 0, std::max(0, tileH - dst.h)), std::min(dst.w, tileW),
                          std::min(dst.h, tileH)};
+            // A repeat's size is rounded on its own, so its copy can come a pixel short of the
+            // edges it lies between: its last column (row) is drawn again there, else a column
+            // of what lies behind shows between two repeats (a dark line through the fog).
+            const bool wider = dst.w == src.w + 1, taller = dst.h == src.h + 1;
             dst.w = src.w, dst.h = src.h;
             copy(*tile, src, dst);
+            if (wider)
+                copy(*tile, {src.x + src.w - 1, src.y, 1, src.h}, {dst.x + dst.w, dst.y, 1, dst.h});
+            if (taller)
+                copy(*tile, {src.x, src.y + src.h - 1, src.w, 1}, {dst.x, dst.y + dst.h, dst.w, 1});
+            if (wider && taller)
+                copy(*tile, {src.x + src.w - 1, src.y + src.h - 1, 1, 1},
+                     {dst.x + dst.w, dst.y + dst.h, 1, 1});
         }
     }
     return true;

@@ -15,14 +15,16 @@ uint32_t packedTint(SDL_Color c) {
 }
 
 // The same products SDL's modulated blits take, done once per copy instead of per frame.
+uint32_t tinted(uint32_t p, SDL_Color c) {
+    uint32_t a = (p >> 24) * c.a / 255, r = ((p >> 16) & 0xff) * c.r / 255,
+             g = ((p >> 8) & 0xff) * c.g / 255, b = (p & 0xff) * c.b / 255;
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
 void applyTint(std::vector<uint32_t>& argb, SDL_Color c) {
     if (packedTint(c) == 0xffffffffu) return;
-    for (uint32_t& p : argb) {
-        if (p == 0) continue;  // nothing stays nothing: most of a sparse picture (rain)
-        uint32_t a = (p >> 24) * c.a / 255, r = ((p >> 16) & 0xff) * c.r / 255,
-                 g = ((p >> 8) & 0xff) * c.g / 255, b = (p & 0xff) * c.b / 255;
-        p = a << 24 | r << 16 | g << 8 | b;
-    }
+    for (uint32_t& p : argb)
+        if (p != 0) p = tinted(p, c);  // nothing stays nothing: most of a sparse picture (rain)
 }
 
 // The copy cut into bands of kBand rows, each band into runs of kBand-pixel cells that are all
@@ -73,8 +75,12 @@ void spansOf(const std::vector<uint32_t>& argb, int w, int h, SizedCopy& c) {
         c.rowSpans[size_t(y)] = uint32_t(c.spans.size());
         const uint32_t* row = argb.data() + ptrdiff_t(y) * w;
         auto alpha = [&](int x) { return row[x] >> 24; };
-        // The end of the stretch of pixels from x whose alpha is `a`.
+        // The end of the stretch of pixels from x whose alpha is `a`; see-through ones four at
+        // a time (the gaps of a sparse copy are most of it).
         auto runOf = [&](int x, uint32_t a) {
+            if (a == 0)
+                while (x + 4 <= w && ((row[x] | row[x + 1] | row[x + 2] | row[x + 3]) >> 24) == 0)
+                    x += 4;
             while (x < w && alpha(x) == a)
                 ++x;
             return x;
@@ -106,17 +112,29 @@ void spansOf(const std::vector<uint32_t>& argb, int w, int h, SizedCopy& c) {
     c.rowSpans[size_t(h)] = uint32_t(c.spans.size());
 }
 
+// A sparse copy's pixels laid out whole again from its stretches, for SDL.
+std::vector<uint32_t> unpacked(const SizedCopy& c) {
+    std::vector<uint32_t> argb(size_t(c.width) * size_t(c.height), 0u);
+    for (int y = 0; y < c.height; ++y)
+        for (uint32_t i = c.rowSpans[size_t(y)]; i < c.rowSpans[size_t(y) + 1]; ++i) {
+            const RowSpan& sp = c.spans[i];
+            std::copy_n(c.packed.begin() + ptrdiff_t(sp.at), sp.w,
+                        argb.begin() + ptrdiff_t(size_t(y) * size_t(c.width) + size_t(sp.x)));
+        }
+    return argb;
+}
+
 int64_t pixelsOf(const SizedCopy& c) {
     return int64_t(c.argb.size() + c.packed.size());
 }
 
 // Where each stretch's pixels lie: in argb as they stand, or, when the stretches hold less than
-// half the copy, packed together.
-void packSpans(SizedCopy& c) {
+// half the copy, packed together (and `argb` is not needed to draw the copy).
+void packSpans(SizedCopy& c, const std::vector<uint32_t>& argb) {
     size_t shown = 0;
     for (const RowSpan& sp : c.spans)
         shown += size_t(sp.w);
-    const bool sparse = shown * 2 < c.argb.size();
+    const bool sparse = shown * 2 < argb.size();
     c.packed.clear();
     if (sparse) c.packed.reserve(shown);
     for (int y = 0; y < c.height; ++y)
@@ -128,8 +146,8 @@ void packSpans(SizedCopy& c) {
                 continue;
             }
             sp.at = uint32_t(c.packed.size());
-            c.packed.insert(c.packed.end(), c.argb.begin() + ptrdiff_t(from),
-                            c.argb.begin() + ptrdiff_t(from + size_t(sp.w)));
+            c.packed.insert(c.packed.end(), argb.begin() + ptrdiff_t(from),
+                            argb.begin() + ptrdiff_t(from + size_t(sp.w)));
         }
 }
 
@@ -179,6 +197,9 @@ Vec2 side(int halfPixels, int turn) {
     return {len * std::cos(t), len * std::sin(t)};
 }
 
+using Floats4 = float __attribute__((vector_size(16)));
+using Ints4 = int32_t __attribute__((vector_size(16)));
+
 // Bilinear sample (nearest for a sharp one) of a picture in its page at texel coordinates (x, y),
 // centres at .5; the padding around the picture keeps the edge texels' neighbours in range.
 uint32_t sample(const Region& r, float x, float y) {
@@ -193,16 +214,135 @@ uint32_t sample(const Region& r, float x, float y) {
     const uint32_t* row0 = r.pixels + ptrdiff_t(y0) * r.pitch;
     const uint32_t* row1 = row0 + r.pitch;
     uint32_t p[4] = {row0[x0], row0[x0 + 1], row1[x0], row1[x0 + 1]};
-    if ((p[0] | p[1] | p[2] | p[3]) == 0) return 0;  // the gaps of a sparse picture (rain)
-    float w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        float v = 0;
-        for (int i = 0; i < 4; ++i)
-            v += w[i] * float((p[i] >> shift) & 0xff);
-        out |= uint32_t(std::clamp(int(v + 0.5f), 0, 255)) << shift;
+    if ((p[0] | p[1] | p[2] | p[3]) == 0) return 0;
+    const float w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+    // The four channels side by side, each summed in the same order as one by one.
+    auto channels = [](uint32_t q) {
+        return __builtin_convertvector((Ints4{int32_t(q & 0xff), int32_t(q >> 8 & 0xff),
+                                              int32_t(q >> 16 & 0xff), int32_t(q >> 24)}),
+                                       Floats4);
+    };
+    Floats4 v = w[0] * channels(p[0]);
+    for (int i = 1; i < 4; ++i)
+        v += w[i] * channels(p[i]);
+    Ints4 c = __builtin_convertvector(v + 0.5f, Ints4);
+    c = c < 0 ? 0 : c, c = c > 255 ? 255 : c;
+    return uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | uint32_t(c[3]) << 24;
+}
+
+// Per bilinear tap of a picture, from texel (x0, y0) at (y0 + 1) * (width + 1) + x0 + 1 for x0
+// and y0 from -1: whether one of its four texels is not see-through. Read from a few kB, it
+// spares reading two rows of the page (far apart in memory) for every pixel of a turned copy.
+// With the sums of the taps above and left of each, a box of them is known empty in four reads.
+PictureTaps tapsOf(const Region& r) {
+    PictureTaps t;
+    t.width = r.width + 1, t.height = r.height + 1;
+    t.any.resize(size_t(t.width) * size_t(t.height));
+    t.sums.assign(size_t(t.width + 1) * size_t(t.height + 1), 0);
+    for (int y = -1; y < r.height; ++y) {
+        const uint32_t* row0 = r.pixels + ptrdiff_t(y) * r.pitch;
+        const uint32_t* row1 = row0 + r.pitch;
+        uint8_t* out = t.any.data() + size_t(y + 1) * size_t(t.width) + 1;
+        const int32_t* above = t.sums.data() + size_t(y + 1) * size_t(t.width + 1);
+        int32_t* sum = t.sums.data() + size_t(y + 2) * size_t(t.width + 1);
+        int32_t line = 0;
+        for (int x = -1; x < r.width; ++x) {
+            out[x] = (row0[x] | row0[x + 1] | row1[x] | row1[x + 1]) != 0;
+            line += out[x];
+            sum[x + 2] = above[x + 2] + line;
+        }
     }
-    return out;
+    return t;
+}
+
+// A turned copy's pixels mapped into the picture: the pixel centre (px, py) of the target lies at
+// s = (px b.y - py b.x) / det along a and t = (a.x py - a.y px) / det along b.
+struct Turn {
+    Vec2 a, b;
+    float det;
+    int x0, y0;      // the copy's top-left pixel on the target
+    SDL_Color tint;  // baked into the pixels sampled (the others stay see-through)
+};
+
+// What a row of a turned copy needs, kept from row to row.
+struct TurnRow {
+    std::vector<float> s, t;
+    std::vector<int32_t> inside, tap;
+    std::vector<int32_t> shows;  // the columns to sample
+    explicit TurnRow(int w)
+        : s(size_t(w) + 8),
+          t(size_t(w) + 8),
+          inside(size_t(w) + 8),
+          tap(size_t(w) + 8),
+          shows(size_t(w)) {}
+};
+
+// Columns xa..xb of row y of a turned copy into `out` (the row), which is all see-through before.
+// The pixels' coordinates in the picture come four at a time with the same sums as one by one
+// (so the same bits), and so does the bilinear tap each falls in: only the pixels inside the
+// picture whose tap has something in it are sampled, with no branch per pixel to mispredict.
+void turnedRow(const Region& r, const PictureTaps& taps, const Turn& tn, int y, int xa, int xb,
+               TurnRow& row, uint32_t* out) {
+    const bool tint = packedTint(tn.tint) != 0xffffffffu;
+    const float py = float(tn.y0 + y) + 0.5f;
+    const float rw = float(r.width), rh = float(r.height);
+    for (int x = xa; x < xb; x += 4) {
+        const Floats4 px = Floats4{float(tn.x0 + x), float(tn.x0 + x + 1), float(tn.x0 + x + 2),
+                                   float(tn.x0 + x + 3)} +
+                           0.5f;
+        const Floats4 s = (px * tn.b.y - py * tn.b.x) / tn.det,
+                      t = (tn.a.x * py - tn.a.y * px) / tn.det;
+        std::memcpy(row.s.data() + x, &s, sizeof s);
+        std::memcpy(row.t.data() + x, &t, sizeof t);
+        const Ints4 inside = (s >= 0) & (s < 1) & (t >= 0) & (t < 1);
+        std::memcpy(row.inside.data() + x, &inside, sizeof inside);
+        if (r.sharp) continue;
+        // sample()'s clamp and floor, lane by lane.
+        Floats4 cx = s * rw - 0.5f, cy = (1 - t) * rh - 0.5f;
+        cx = cx < -0.5f ? -0.5f : cx, cx = rw - 0.5f < cx ? rw - 0.5f : cx;
+        cy = cy < -0.5f ? -0.5f : cy, cy = rh - 0.5f < cy ? rh - 0.5f : cy;
+        Ints4 ix = __builtin_convertvector(cx, Ints4), iy = __builtin_convertvector(cy, Ints4);
+        ix += __builtin_convertvector(ix, Floats4) > cx;  // truncated up: one less
+        iy += __builtin_convertvector(iy, Floats4) > cy;
+        const Ints4 tap = (iy + 1) * taps.width + ix + 1;
+        std::memcpy(row.tap.data() + x, &tap, sizeof tap);
+    }
+    int n = 0;
+    for (int x = xa; x < xb; ++x) {
+        row.shows[size_t(n)] = x;
+        const bool in = row.inside[size_t(x)] != 0;
+        n += r.sharp ? in : in & (taps.any[size_t(row.tap[size_t(x)])] != 0);
+    }
+    for (int i = 0; i < n; ++i) {
+        const size_t x = size_t(row.shows[size_t(i)]);
+        const uint32_t p = sample(r, row.s[x] * rw, (1 - row.t[x]) * rh);
+        out[x] = tint && p != 0 ? tinted(p, tn.tint) : p;
+    }
+}
+
+// Whether the pixels xa..xb, ya..yb of a turned copy may sample anything: the box of the taps
+// their corners fall in, a tap wider each way for rounding, holds a tap with something in it.
+bool mayShow(const Region& r, const PictureTaps& taps, const Turn& tn, int xa, int ya, int xb,
+             int yb) {
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+    for (int px : {xa, xb - 1})
+        for (int py : {ya, yb - 1}) {
+            const float cx = float(tn.x0 + px) + 0.5f, cy = float(tn.y0 + py) + 0.5f;
+            const float s = (cx * tn.b.y - cy * tn.b.x) / tn.det,
+                        t = (tn.a.x * cy - tn.a.y * cx) / tn.det;
+            const float at[2] = {s * float(r.width) - 0.5f, (1 - t) * float(r.height) - 0.5f};
+            for (int i = 0; i < 2; ++i)
+                lo[i] = std::min(lo[i], at[i]), hi[i] = std::max(hi[i], at[i]);
+        }
+    // Taps from -1 up, kept in range as sample() keeps its coordinates.
+    auto first = [](float v, int n) { return std::clamp(int(std::floor(v)) - 1, -1, n - 2) + 1; };
+    const int i0 = first(lo[0], taps.width), i1 = first(hi[0], taps.width) + 2;
+    const int j0 = first(lo[1], taps.height), j1 = first(hi[1], taps.height) + 2;
+    auto sum = [&](int i, int j) {
+        return taps.sums[size_t(std::min(j, taps.height)) * size_t(taps.width + 1) +
+                         size_t(std::min(i, taps.width))];
+    };
+    return sum(i1, j1) - sum(i0, j1) - sum(i1, j0) + sum(i0, j0) > 0;
 }
 }  // namespace
 
@@ -219,14 +359,28 @@ void SizedCopies::drop(std::map<Key, Entry>::iterator it) {
 void SizedCopies::clear() {
     while (!copies_.empty())
         drop(copies_.begin());
+    taps_.clear();
+}
+
+const PictureTaps& SizedCopies::tapsFor(const Region& r) {
+    auto [it, made] = taps_.try_emplace({r.pixels, r.width, r.height, r.pitch});
+    if (made && !r.sharp) it->second = tapsOf(r);
+    it->second.lastUsed = frame_;
+    return it->second;
 }
 
 void SizedCopies::endFrame() {
     ++frame_;
-    for (auto it = copies_.begin(); it != copies_.end();) {
-        auto next = std::next(it);
-        if (frame_ - it->second.lastUsed > kKeepFrames) drop(it);
-        it = next;
+    // The old ones are looked for now and then: a walk over a few hundred copies scattered in
+    // memory costs a frame tens of microseconds, and a copy kept a little longer costs nothing.
+    if (frame_ % kSweepFrames == 0) {
+        for (auto it = copies_.begin(); it != copies_.end();) {
+            auto next = std::next(it);
+            if (frame_ - it->second.lastUsed > kKeepFrames) drop(it);
+            it = next;
+        }
+        std::erase_if(taps_,
+                      [&](const auto& t) { return frame_ - t.second.lastUsed > kKeepFrames; });
     }
     while (pixels_ > kMaxPixels && !copies_.empty())
         drop(std::min_element(copies_.begin(), copies_.end(), [](auto& a, auto& b) {
@@ -242,12 +396,13 @@ const SizedCopy* SizedCopies::find(const Key& k) {
 }
 
 const SizedCopy* SizedCopies::keep(const Key& k, std::vector<uint32_t>& argb, SizedCopy copy,
-                                   SDL_Color tint) {
-    applyTint(argb, tint);
+                                   std::optional<SDL_Color> tint) {
+    if (tint) applyTint(argb, *tint);
     spansOf(argb, copy.width, copy.height, copy);
     copy.solid = solidOf(copy);
-    copy.argb = std::move(argb);
-    packSpans(copy);
+    packSpans(copy, argb);
+    // A sparse copy is drawn from its packed stretches alone; argb stays the caller's to reuse.
+    if (copy.packed.empty()) copy.argb = std::move(argb);
     pixels_ += pixelsOf(copy);
     auto& e = copies_[k];
     e = {std::move(copy), frame_};
@@ -265,8 +420,10 @@ SDL_Texture* SizedCopies::texture(const SizedCopy& c) {
         warned_ = true;
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, c.argb.data(), c.width * 4);
-    c.runs = runsOf(c.argb, c.width, c.height);
+    const std::vector<uint32_t> argb = c.argb.empty() ? unpacked(c) : std::vector<uint32_t>{};
+    const std::vector<uint32_t>& pixels = c.argb.empty() ? argb : c.argb;
+    SDL_UpdateTexture(t, nullptr, pixels.data(), c.width * 4);
+    c.runs = runsOf(pixels, c.width, c.height);
     return c.texture = t;
 }
 
@@ -319,29 +476,23 @@ const SizedCopy* SizedCopies::turned(const Region& r, Vec2 a, Vec2 b, SDL_Color 
               y1 = int(std::ceil(*std::max_element(ys, ys + 4)));
     const int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0 || int64_t(w) * h > kMaxPixels / 4) return nullptr;
-    std::vector<uint32_t> argb(size_t(w) * size_t(h), 0u);
-    // The pixels' centres in the picture's own coordinates (s along a, t along b), a row at a
-    // time and four at once: the same sums as one by one, so the same bits.
-    using Floats4 = float __attribute__((vector_size(16)));
-    std::vector<float> ss(size_t(w) + 4), ts(size_t(w) + 4);
-    for (int y = 0; y < h; ++y) {
-        const float py = float(y0 + y) + 0.5f;
-        for (int x = 0; x < w; x += 4) {
-            const Floats4 px =
-                Floats4{float(x0 + x), float(x0 + x + 1), float(x0 + x + 2), float(x0 + x + 3)} +
-                0.5f;
-            const Floats4 s = (px * b.y - py * b.x) / det, t = (a.x * py - a.y * px) / det;
-            std::memcpy(ss.data() + x, &s, sizeof s);
-            std::memcpy(ts.data() + x, &t, sizeof t);
+    const PictureTaps& taps = tapsFor(r);
+    // Made in memory kept from copy to copy: a fresh block of this size comes from the system
+    // with a page fault a page, and a sparse copy keeps only its packed stretches.
+    std::vector<uint32_t>& argb = scratch_;
+    argb.assign(size_t(w) * size_t(h), 0u);
+    const Turn tn{a, b, det, x0, y0, tint};
+    TurnRow row(w);
+    // A tile at a time, passing over the tiles that fall in the picture's empty parts.
+    constexpr int kTile = 8;
+    for (int ya = 0; ya < h; ya += kTile)
+        for (int xa = 0; xa < w; xa += kTile) {
+            const int xb = std::min(w, xa + kTile), yb = std::min(h, ya + kTile);
+            if (!r.sharp && !mayShow(r, taps, tn, xa, ya, xb, yb)) continue;
+            for (int y = ya; y < yb; ++y)
+                turnedRow(r, taps, tn, y, xa, xb, row, argb.data() + size_t(y) * size_t(w));
         }
-        for (int x = 0; x < w; ++x) {
-            const float s = ss[size_t(x)], t = ts[size_t(x)];
-            if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
-            argb[size_t(y) * size_t(w) + size_t(x)] =
-                sample(r, s * float(r.width), (1 - t) * float(r.height));
-        }
-    }
-    return keep(k, argb, {.width = w, .height = h, .offsetX = x0, .offsetY = y0}, tint);
+    return keep(k, argb, {.width = w, .height = h, .offsetX = x0, .offsetY = y0}, std::nullopt);
 }
 
 }  // namespace engine::sdl

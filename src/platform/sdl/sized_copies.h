@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -33,14 +35,15 @@ struct RowSpan {
 };
 
 struct SizedCopy {
-    std::vector<uint32_t> argb{};  // the copy's pixels, tint baked in, `width` a row
+    // The copy's pixels, tint baked in, `width` a row; empty when `packed` holds them.
+    std::vector<uint32_t> argb{};
     int width = 0, height = 0;
     // Where the copy's top-left pixel goes from the picture's bottom-left corner (turned copies).
     int offsetX = 0, offsetY = 0;
     std::vector<RowSpan> spans{};      // row by row
     std::vector<uint32_t> rowSpans{};  // where each row's spans start in `spans`, and the end
     // A sparse copy's stretches packed one after another (else empty): drawn a few pixels a
-    // row, from `argb` each row would be a cache line of its own.
+    // row, from whole rows each would be a cache line of its own.
     std::vector<uint32_t> packed{};
     const uint32_t* spanPixels() const { return packed.empty() ? argb.data() : packed.data(); }
     // A rectangle of the copy that is wholly opaque (empty when it has none worth the name):
@@ -52,6 +55,14 @@ struct SizedCopy {
     mutable std::vector<CopyRun> runs{};
 };
 
+// Which of a picture's bilinear taps (four texels) have something in them, for turning it.
+struct PictureTaps {
+    int width = 0, height = 0;  // taps a row (the picture's width and one), rows
+    std::vector<uint8_t> any;   // per tap
+    std::vector<int32_t> sums;  // of `any` above and left of each, a row and column more
+    int64_t lastUsed = 0;
+};
+
 class SizedCopies {
   public:
     static constexpr int kBand = 16;  // rows of a band of runs, and columns of a cell in it
@@ -61,6 +72,7 @@ class SizedCopies {
     static constexpr int kSolid = 32;  // opaque pixels that make a stretch of their own
     // Long enough for a swaying sprite to come back to the turns it had.
     static constexpr int kKeepFrames = 600;
+    static constexpr int kSweepFrames = 60;  // how often copies older than that are let go
     // Beyond this many pixels in copies (64 MB) the oldest go first, whatever their age.
     static constexpr int64_t kMaxPixels = int64_t(16) << 20;
 
@@ -80,7 +92,7 @@ class SizedCopies {
     // none to be had.
     SDL_Texture* texture(const SizedCopy& c);
 
-    // Lets go of the copies not drawn for kKeepFrames frames.
+    // Lets go of the copies not drawn for kKeepFrames frames (looked for every kSweepFrames).
     void endFrame();
     void clear();
     size_t size() const { return copies_.size(); }
@@ -100,12 +112,17 @@ class SizedCopies {
         int64_t lastUsed = 0;
     };
     const SizedCopy* find(const Key& k);
+    // Tints the pixels (unless they are already) and keeps them as the copy of k.
     const SizedCopy* keep(const Key& k, std::vector<uint32_t>& argb, SizedCopy copy,
-                          SDL_Color tint);
+                          std::optional<SDL_Color> tint);
     void drop(std::map<Key, Entry>::iterator it);
+    // Where a picture's bilinear taps have anything in them (see tapsOf), made once.
+    const PictureTaps& tapsFor(const Region& r);
 
     SDL_Renderer* renderer_;
     std::map<Key, Entry> copies_;
+    std::map<std::tuple<const uint32_t*, int, int, int>, PictureTaps> taps_;
+    std::vector<uint32_t> scratch_;  // where turned copies are made
     int64_t frame_ = 0, pixels_ = 0;
     bool warned_ = false;
 };

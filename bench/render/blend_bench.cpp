@@ -1,0 +1,28 @@
+// Blending a fog bank's row over opaque pixels: alpha changing every few pixels, as the rain
+// world's three fog layers are over most of the screen.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/sdl/pixel_blend.h"
+
+namespace {
+
+void BM_BlendFogRow(benchmark::State& state) {
+    constexpr int kWidth = 1280;
+    std::vector<uint32_t> fog(kWidth), row(kWidth);
+    for (int x = 0; x < kWidth; ++x) {
+        const uint32_t a = 107 + uint32_t(x / 6 % 24);  // runs of ~6 pixels of one alpha
+        fog[size_t(x)] = a << 24 | 0xa8b4c0u;
+        row[size_t(x)] = 0xff304050u + uint32_t(x % 64);
+    }
+    for (auto _ : state) {
+        engine::sdl::blendPixels(row.data(), fog.data(), kWidth);
+        benchmark::DoNotOptimize(row.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kWidth);
+}
+BENCHMARK(BM_BlendFogRow);
+
+}  // namespace
