@@ -526,7 +526,7 @@ bool Autoplayer::following(const SimBody& b) {
     // The plan's jump is due, and the run went exactly as the plan was made for: it is
     // checked against what is ahead now instead of searched for again.
     waitUntil_ = -1;
-    dueNow_ = due_.action == Act::Swipe || due_.action == Act::Press;
+    dueNow_ = due_.action != Act::Look;
     return false;
 }
 
@@ -582,10 +582,14 @@ void Autoplayer::drive(runner::RunnerCore& r) {
     Line dueCheck = trunk;  // the trunk itself stays at its start for the branches below
     // A swipe takes effect two steps on, the Jump key in the next.
     const bool swipes = !keysOnly_;
-    if (dueNow_ && pending == kNone &&
-        firstJumpSurvival(dueCheck, swipes ? 2 : 0) >= due_.survive) {
-        jumpNow(swipes);
-        return;
+    if (dueNow_ && pending == kNone) {
+        const bool second = due_.action == Act::Second;
+        const int v = second ? dueCheck.branch(0).finish().survived
+                             : firstJumpSurvival(dueCheck, swipes ? 2 : 0);
+        if (v >= due_.survive) {
+            jumpNow(swipes && !second);
+            return;
+        }
     }
     ++decisions_;
     const Tried baseRun = trunk.result();
@@ -620,7 +624,7 @@ void Autoplayer::drive(runner::RunnerCore& r) {
         JumpWindow win = window(m.survival, from);
         if (win.best <= base) return;
         if (win.centre() > 0) {
-            wait(w, b, pending, {win.centre(), Act::Look});
+            wait(w, b, pending, {win.centre(), Act::Second, win.best});
             return;
         }
         jumpNow(false);

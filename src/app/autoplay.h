@@ -97,8 +97,9 @@ class Autoplayer {
     void watch(runner::RunnerCore& r);
     void drive(runner::RunnerCore& r);
     SimWorld snapshot(runner::RunnerCore& r) const;
-    // What to do when a wait is over: look again, or make the planned jump.
-    enum class Act : uint8_t { Look, Swipe, Press };
+    // What to do when a wait is over: look again, or make the planned jump (a first jump by a
+    // swipe or the Jump key, a second jump by the Jump key).
+    enum class Act : uint8_t { Look, Swipe, Press, Second };
     struct Plan {
         int frames = 0;
         Act action = Act::Look;
