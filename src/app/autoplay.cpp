@@ -214,7 +214,7 @@ class Line {
         while (done_ < kHorizon && sim_.end() == SimEnd::Running) {
             if (done_ % kCheckEvery == 0 &&
                 sim_.coins() + kPowerUpWorth * sim_.powerUps() +
-                        sim_.gainWithin(kHorizon - done_, kPowerUpWorth) <
+                        sim_.gainWithin(kHorizon - done_, kPowerUpWorth, jumpsLeft()) <
                     least)
                 return std::nullopt;
             at(done_ + 1);
@@ -223,6 +223,12 @@ class Line {
     }
 
   private:
+    // The plan's jumps not yet made (one at step 0 is made in step 1).
+    int jumpsLeft() const {
+        auto ahead = [&](int t) { return t != kNone && (t > done_ || (t == 0 && done_ == 0)); };
+        return int(ahead(first_)) + int(ahead(second_));
+    }
+
     RunSim sim_;
     int first_, second_;
     int done_ = 0;
