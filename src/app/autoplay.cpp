@@ -536,11 +536,9 @@ bool Autoplayer::following(const SimBody& b) {
     return false;
 }
 
-void Autoplayer::wait(const SimWorld& w, const SimBody& b, int pending, Plan plan) {
+void Autoplayer::wait(Plan plan) {
     if (plan.frames > kFollowAtMost) plan = {kFollowAtMost, Act::Look};
     if (plan.frames <= 0 || (plan.frames == 1 && plan.action == Act::Look)) return;
-    forecast_.clear();
-    tryOut(w, b, settings_, pending, kNone, &forecast_);
     waitFrom_ = frame_;
     waitUntil_ = frame_ + plan.frames;
     due_ = plan;
@@ -598,14 +596,16 @@ void Autoplayer::drive(runner::RunnerCore& r) {
         }
     }
     ++decisions_;
-    const Tried baseRun = trunk.result();
+    // The run without a jump, traced: the forecast that a decision to wait is followed by.
+    forecast_.clear();
+    const Tried baseRun = tryOut(w, b, s, pending, kNone, &forecast_);
     const int base = baseRun.survived;
     if (base >= kHorizon) {
         Plan next{kFollowAtMost, Act::Look};
         if (pending == kNone && b.playerState == runner::RunnerCore::RUNNING && b.grounded() &&
             worthAJump(w, b, baseRun.gain))
             next = jumpFor(trunk, baseRun.gain);
-        wait(w, b, pending, next);
+        wait(next);
         return;
     }
 
@@ -622,7 +622,7 @@ void Autoplayer::drive(runner::RunnerCore& r) {
             m.survival.push_back(firstJumpSurvival(trunk, t, waits));
         JumpWindow win = window(m.survival, 0);
         if (win.best <= base) return;
-        wait(w, b, pending, act(win, win.best));
+        wait(act(win, win.best));
     } else if (canSecond) {
         const int from = pending == kNone ? 0 : 2;
         for (int t2 = from; t2 <= std::min(kLatestSecond, base - 1) && !m.settled(); ++t2)
@@ -630,7 +630,7 @@ void Autoplayer::drive(runner::RunnerCore& r) {
         JumpWindow win = window(m.survival, from);
         if (win.best <= base) return;
         if (win.centre() > 0) {
-            wait(w, b, pending, {win.centre(), Act::Second, win.best});
+            wait({win.centre(), Act::Second, win.best});
             return;
         }
         jumpNow(false);

@@ -108,8 +108,8 @@ class Autoplayer {
     SimBody bodyOf(runner::RunnerCore& r) const;
     // True while a plan covers this frame (its jump made when due).
     bool following(const SimBody& b);
-    // Keeps the plan while the run goes as foretold.
-    void wait(const SimWorld& w, const SimBody& b, int pending, Plan plan);
+    // Keeps the plan while the run goes as foretold (the forecast made by the decision).
+    void wait(Plan plan);
     void jumpNow(bool swipe);
     // Jumps now when the best window says so; else when it is due.
     Plan act(const JumpWindow& win, int survive);
@@ -138,7 +138,7 @@ class Autoplayer {
     std::vector<engine::Vec2> path_, jumps_;
     int64_t waitFrom_ = -1, waitUntil_ = -1, decisions_ = 0;
     double thinking_ = 0;
-    std::vector<SimBody> forecast_;  // the body after each frame from waitFrom_ on
+    std::vector<SimBody> forecast_;  // the body after each frame from waitFrom_ on, unjumped
     Plan due_;
     bool dueNow_ = false;
 };
