@@ -146,6 +146,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     Transform::reparented();
+    hierarchyChanged();
     if (parent_) parent_->children_.push_back(this);
     transform_.changed();
     if (worldPositionStays) {
