@@ -621,7 +621,13 @@ void Autoplayer::drive(runner::RunnerCore& r) {
         for (int t = 0; t <= std::min(kLatestFirst, base - 1) && !m.settled(); ++t)
             m.survival.push_back(firstJumpSurvival(trunk, t, waits));
         JumpWindow win = window(m.survival, 0);
-        if (win.best <= base) return;
+        if (win.best <= base) {
+            // No first jump as late as any tried does better than running on, and the run
+            // lasts past them: the later ones are tried once it has run on half as far as
+            // foretold, instead of all of them again in every frame.
+            if (base > kLatestFirst) wait({kLatestFirst / 2, Act::Look});
+            return;
+        }
         wait(act(win, win.best));
     } else if (canSecond) {
         const int from = pending == kNone ? 0 : 2;
