@@ -533,6 +533,8 @@ bool Autoplayer::following(const SimBody& b) {
     // checked against what is ahead now instead of searched for again.
     waitUntil_ = -1;
     dueNow_ = due_.action != Act::Look;
+    // A plan that was to end short of the horizon ends no later for being made now.
+    if (due_.survive < kHorizon) due_.survive -= int(frame_ - waitFrom_);
     return false;
 }
 
@@ -634,7 +636,11 @@ void Autoplayer::drive(runner::RunnerCore& r) {
         for (int t2 = from; t2 <= std::min(kLatestSecond, base - 1) && !m.settled(); ++t2)
             m.survival.push_back(trunk.branch(t2).finish().survived);
         JumpWindow win = window(m.survival, from);
-        if (win.best <= base) return;
+        if (win.best <= base) {
+            // As for first jumps: the later moments once it has run on half as far.
+            if (base > kLatestSecond) wait({kLatestSecond / 2, Act::Look});
+            return;
+        }
         if (win.centre() > 0) {
             wait({win.centre(), Act::Second, win.best});
             return;
