@@ -214,7 +214,7 @@ class Line {
         while (done_ < kHorizon && sim_.end() == SimEnd::Running) {
             if (done_ % kCheckEvery == 0 &&
                 sim_.coins() + kPowerUpWorth * sim_.powerUps() +
-                        sim_.gainWithin(kHorizon - done_, kPowerUpWorth) <
+                        sim_.gainWithin(kHorizon - done_, kPowerUpWorth, jumpsLeft()) <
                     least)
                 return std::nullopt;
             at(done_ + 1);
@@ -223,6 +223,12 @@ class Line {
     }
 
   private:
+    // The plan's jumps not yet made (one at step 0 is made in step 1).
+    int jumpsLeft() const {
+        auto ahead = [&](int t) { return t != kNone && (t > done_ || (t == 0 && done_ == 0)); };
+        return int(ahead(first_)) + int(ahead(second_));
+    }
+
     RunSim sim_;
     int first_, second_;
     int done_ = 0;
@@ -526,15 +532,15 @@ bool Autoplayer::following(const SimBody& b) {
     // The plan's jump is due, and the run went exactly as the plan was made for: it is
     // checked against what is ahead now instead of searched for again.
     waitUntil_ = -1;
-    dueNow_ = due_.action == Act::Swipe || due_.action == Act::Press;
+    dueNow_ = due_.action != Act::Look;
+    // A plan that was to end short of the horizon ends no later for being made now.
+    if (due_.survive < kHorizon) due_.survive -= int(frame_ - waitFrom_);
     return false;
 }
 
-void Autoplayer::wait(const SimWorld& w, const SimBody& b, int pending, Plan plan) {
+void Autoplayer::wait(Plan plan) {
     if (plan.frames > kFollowAtMost) plan = {kFollowAtMost, Act::Look};
     if (plan.frames <= 0 || (plan.frames == 1 && plan.action == Act::Look)) return;
-    forecast_.clear();
-    tryOut(w, b, settings_, pending, kNone, &forecast_);
     waitFrom_ = frame_;
     waitUntil_ = frame_ + plan.frames;
     due_ = plan;
@@ -582,20 +588,26 @@ void Autoplayer::drive(runner::RunnerCore& r) {
     Line dueCheck = trunk;  // the trunk itself stays at its start for the branches below
     // A swipe takes effect two steps on, the Jump key in the next.
     const bool swipes = !keysOnly_;
-    if (dueNow_ && pending == kNone &&
-        firstJumpSurvival(dueCheck, swipes ? 2 : 0) >= due_.survive) {
-        jumpNow(swipes);
-        return;
+    if (dueNow_ && pending == kNone) {
+        const bool second = due_.action == Act::Second;
+        const int v = second ? dueCheck.branch(0).finish().survived
+                             : firstJumpSurvival(dueCheck, swipes ? 2 : 0);
+        if (v >= due_.survive) {
+            jumpNow(swipes && !second);
+            return;
+        }
     }
     ++decisions_;
-    const Tried baseRun = trunk.result();
+    // The run without a jump, traced: the forecast that a decision to wait is followed by.
+    forecast_.clear();
+    const Tried baseRun = tryOut(w, b, s, pending, kNone, &forecast_);
     const int base = baseRun.survived;
     if (base >= kHorizon) {
         Plan next{kFollowAtMost, Act::Look};
         if (pending == kNone && b.playerState == runner::RunnerCore::RUNNING && b.grounded() &&
             worthAJump(w, b, baseRun.gain))
             next = jumpFor(trunk, baseRun.gain);
-        wait(w, b, pending, next);
+        wait(next);
         return;
     }
 
@@ -611,16 +623,26 @@ void Autoplayer::drive(runner::RunnerCore& r) {
         for (int t = 0; t <= std::min(kLatestFirst, base - 1) && !m.settled(); ++t)
             m.survival.push_back(firstJumpSurvival(trunk, t, waits));
         JumpWindow win = window(m.survival, 0);
-        if (win.best <= base) return;
-        wait(w, b, pending, act(win, win.best));
+        if (win.best <= base) {
+            // No first jump as late as any tried does better than running on, and the run
+            // lasts past them: the later ones are tried once it has run on half as far as
+            // foretold, instead of all of them again in every frame.
+            if (base > kLatestFirst) wait({kLatestFirst / 2, Act::Look});
+            return;
+        }
+        wait(act(win, win.best));
     } else if (canSecond) {
         const int from = pending == kNone ? 0 : 2;
         for (int t2 = from; t2 <= std::min(kLatestSecond, base - 1) && !m.settled(); ++t2)
             m.survival.push_back(trunk.branch(t2).finish().survived);
         JumpWindow win = window(m.survival, from);
-        if (win.best <= base) return;
+        if (win.best <= base) {
+            // As for first jumps: the later moments once it has run on half as far.
+            if (base > kLatestSecond) wait({kLatestSecond / 2, Act::Look});
+            return;
+        }
         if (win.centre() > 0) {
-            wait(w, b, pending, {win.centre(), Act::Look});
+            wait({win.centre(), Act::Second, win.best});
             return;
         }
         jumpNow(false);

@@ -97,8 +97,9 @@ class Autoplayer {
     void watch(runner::RunnerCore& r);
     void drive(runner::RunnerCore& r);
     SimWorld snapshot(runner::RunnerCore& r) const;
-    // What to do when a wait is over: look again, or make the planned jump.
-    enum class Act : uint8_t { Look, Swipe, Press };
+    // What to do when a wait is over: look again, or make the planned jump (a first jump by a
+    // swipe or the Jump key, a second jump by the Jump key).
+    enum class Act : uint8_t { Look, Swipe, Press, Second };
     struct Plan {
         int frames = 0;
         Act action = Act::Look;
@@ -107,8 +108,8 @@ class Autoplayer {
     SimBody bodyOf(runner::RunnerCore& r) const;
     // True while a plan covers this frame (its jump made when due).
     bool following(const SimBody& b);
-    // Keeps the plan while the run goes as foretold.
-    void wait(const SimWorld& w, const SimBody& b, int pending, Plan plan);
+    // Keeps the plan while the run goes as foretold (the forecast made by the decision).
+    void wait(Plan plan);
     void jumpNow(bool swipe);
     // Jumps now when the best window says so; else when it is due.
     Plan act(const JumpWindow& win, int survive);
@@ -137,7 +138,7 @@ class Autoplayer {
     std::vector<engine::Vec2> path_, jumps_;
     int64_t waitFrom_ = -1, waitUntil_ = -1, decisions_ = 0;
     double thinking_ = 0;
-    std::vector<SimBody> forecast_;  // the body after each frame from waitFrom_ on
+    std::vector<SimBody> forecast_;  // the body after each frame from waitFrom_ on, unjumped
     Plan due_;
     bool dueNow_ = false;
 };

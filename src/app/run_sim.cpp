@@ -143,27 +143,34 @@ void RunSim::apply(Outcome o, uint32_t i, CollisionFlags before) {
     }
 }
 
-int RunSim::gainWithin(int steps, int powerUpWorth) const {
+int RunSim::gainWithin(int steps, int powerUpWorth, int jumpsLeft) const {
     // A unit more on each side for the rounding of a hundred small moves.
     const float lo = body_.box.min.x - 1,
                 hi = body_.box.max.x + float(steps) * s_.runSpeed * s_.dt + 1;
     const bool extents = world_.extents.size() == world_.solids.size();
     int gain = 0;
-    for (size_t i = 0; i < world_.coins.size(); ++i) {
-        const Box2& c = world_.coins[i];
-        if (world_.coinsInOrder && c.min.x >= hi) break;
-        if (!taken_[i] && c.max.x > lo && c.min.x < hi) ++gain;
-    }
+    float highestTop = -std::numeric_limits<float>::infinity();
     for (size_t i = 0; i < world_.solids.size(); ++i) {
         const SimSolid& s = world_.solids[i];
-        if (marks_[i].gone || (s.tag != "star" && s.tag != "gun" && s.tag != "heart")) continue;
+        if (marks_[i].gone) continue;
         Box2 e = s.box;
         if (extents)
             e = world_.extents[i];
         else
             for (engine::Vec2 m : s.moves)
                 e = e.merged(s.box.moved(m));
-        if (e.max.x >= lo && e.min.x <= hi) gain += powerUpWorth;
+        if (e.max.x < lo || e.min.x > hi) continue;
+        highestTop = std::max(highestTop, e.max.y);
+        if (s.tag == "star" || s.tag == "gun" || s.tag == "heart") gain += powerUpWorth;
+    }
+    // The rise of an upward speed v, stepped: v * v / 2g, and a step's more for the steps.
+    auto rise = [&](float v) { return v > 0 ? v * v / (2 * kGravity) + v * s_.dt : 0; };
+    const float standing = std::max(body_.box.max.y, highestTop + body_.box.size().y + s_.skin);
+    const float top = standing + rise(body_.vy) + float(jumpsLeft) * rise(kFirstJump) + 1;
+    for (size_t i = 0; i < world_.coins.size(); ++i) {
+        const Box2& c = world_.coins[i];
+        if (world_.coinsInOrder && c.min.x >= hi) break;
+        if (!taken_[i] && c.max.x > lo && c.min.x < hi && c.min.y < top) ++gain;
     }
     return gain;
 }

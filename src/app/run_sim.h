@@ -93,9 +93,11 @@ class RunSim {
     int coins() const { return coins_; }
     int defeated() const { return defeated_; }
     int powerUps() const { return powerUps_; }
-    // The most that `steps` more steps can pick up, a power-up worth `powerUpWorth` coins: what
-    // is left within the run's reach along x (it never goes back, nor faster than the run).
-    int gainWithin(int steps, int powerUpWorth) const;
+    // The most that `steps` more steps can pick up, a power-up worth `powerUpWorth` coins, when
+    // the run makes at most `jumpsLeft` more jumps: what is left within its reach along x (it
+    // never goes back, nor faster than the run) and below the highest it can get to (as high as
+    // it rises now, on the highest solid in reach, and with each jump left).
+    int gainWithin(int steps, int powerUpWorth, int jumpsLeft = 2) const;
 
   private:
     void jumpRule();

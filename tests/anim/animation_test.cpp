@@ -135,6 +135,64 @@ TEST_F(AnimationTest, AMissingChildIsLoggedOnce) {
     EXPECT_EQ(log.count("\"visual\""), 1) << log.text();
 }
 
+// A playing clip poses what its path leads to now, not what it led to when the clip started:
+// the child renamed, moved away, destroyed, or another of its name put in its place.
+TEST_F(AnimationTest, AClipFollowsItsPathThroughChangesOfTheHierarchy) {
+    using engine::GameObject;
+    const struct {
+        const char* name;
+        void (*change)(engine::Engine&, GameObject* visual, GameObject* other);
+        bool visualPosed, otherPosed;  // visualPosed is not read once visual is destroyed
+    } kCases[] = {
+        {"renamed", [](engine::Engine&, GameObject* v, GameObject*) { v->setName("old"); }, false,
+         false},
+        {"other_renamed_in",
+         [](engine::Engine&, GameObject* v, GameObject* o) {
+             v->setName("old");
+             o->setName("visual");
+         },
+         false, true},
+        {"moved_away", [](engine::Engine&, GameObject* v, GameObject*) { v->setParent(nullptr); },
+         false, false},
+        {"moved_back",
+         [](engine::Engine&, GameObject* v, GameObject*) {
+             GameObject* up = v->parent();
+             v->setParent(nullptr);
+             v->setParent(up);
+         },
+         true, false},
+        {"destroyed_other_named_in",
+         [](engine::Engine& e, GameObject* v, GameObject* o) {
+             e.destroy(v);
+             o->setName("visual");
+         },
+         false, true},
+    };
+    for (auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        GameObject* root = eng->createObject("tree");
+        GameObject* v = eng->createObject("visual", root);
+        GameObject* o = eng->createObject("other", root);
+        auto& a = root->add<engine::Animation>();
+        a.addClip("Anim_Bob");
+        a.play("Anim_Bob");
+        frames(15);
+        const bool destroyed = std::string(c.name).starts_with("destroyed");
+        c.change(*eng, v, o);
+        frames(1);  // a destroy takes effect at the end of the frame
+        const float visualAt = destroyed ? 0 : v->transform().localPosition().y,
+                    otherAt = o->transform().localPosition().y;
+        frames(5);
+        if (!destroyed) {
+            EXPECT_EQ(v->transform().localPosition().y != visualAt, c.visualPosed);
+        }
+        EXPECT_EQ(o->transform().localPosition().y != otherAt, c.otherPosed);
+        eng->destroy(root);
+        if (!destroyed && !v->parent()) eng->destroy(v);
+        frames(1);
+    }
+}
+
 TEST_F(AnimationTest, ScenesNameTheirClipsAndMayPlayOneWhenEnabled) {
     data.scene("s", R"([{"name": "obstacle_tree1", "components": [
         {"type": "Animation", "clips": ["Anim_Bob", "Anim_Once"], "playAutomatically": "Anim_Bob"}],

@@ -213,7 +213,8 @@ TEST(Coins, APreparedWorldCollectsWhatTheWorldAsGivenDoes) {
 }
 
 // The search for the best pick-up gives a plan up once what it can still reach is too little:
-// no plan may pick up more in the steps left than that reach says, from any step on.
+// no plan may pick up more in the steps left than that reach says, from any step on, given the
+// jumps it has still to make (coins high above are out of reach once they are made).
 TEST(Coins, NoPlanPicksUpMoreThanItsReachSays) {
     SimWorld w{{ground(-5, 60), standing(7, 0.6f, 0.6f, "star", kTop + 2.5f)},
                {{{2, kTop + 0.5f}, {2.8f, kTop + 1.3f}},
@@ -229,7 +230,9 @@ TEST(Coins, NoPlanPicksUpMoreThanItsReachSays) {
         std::vector<int> reach, gained;
         app::RunSim sim(w, runner(), base());
         for (int i = 1; i <= kSteps; ++i) {
-            reach.push_back(sim.gainWithin(kSteps - i + 1, kWorth));
+            auto ahead = [&](int t) { return t != kNone && (t >= i || (t == 0 && i == 1)); };
+            const int jumpsLeft = int(ahead(p.first)) + int(ahead(p.second));
+            reach.push_back(sim.gainWithin(kSteps - i + 1, kWorth, jumpsLeft));
             gained.push_back(sim.coins() + kWorth * sim.powerUps());
             sim.step(i == 1 && p.first == 0, i == p.first || i == p.second);
         }

@@ -124,7 +124,11 @@ void Animation::advance(float dt) {
         bool ended = !clip.loop && s.time >= clip.length;
         if (clip.loop && s.time >= clip.length) s.time = std::fmod(s.time, double(clip.length));
         missing.clear();
-        clip.apply(gameObject(), clip.clipTime(s.time), &missing);
+        if (s.targetsAt != GameObject::hierarchyVersion()) {
+            s.targets = clip.targetsOf(gameObject());
+            s.targetsAt = GameObject::hierarchyVersion();
+        }
+        clip.apply(gameObject(), clip.clipTime(s.time), &missing, &s.targets);
         for (auto& path : missing)
             reportOnce("path:" + clip.name + ":" + path,
                        "clip \"" + clip.name + "\" animates \"" + path +

@@ -52,6 +52,9 @@ class Animation : public Component {
         double time = 0;
         bool playing = false;
         bool fresh = false;
+        // The clip's targets below the object, kept while the hierarchy stays as it was.
+        std::vector<GameObject*> targets = {};
+        uint64_t targetsAt = ~uint64_t{0};
         void rewind() { playing = false, fresh = false, time = 0; }
     };
     State* find(std::string_view name);

@@ -48,12 +48,21 @@ float AnimationClip::clipTime(double playTime) const {
     return float(std::fmod(playTime, double(length)));
 }
 
-void AnimationClip::apply(GameObject& root, float t, std::vector<std::string>* missing) const {
+std::vector<GameObject*> AnimationClip::targetsOf(GameObject& root) const {
+    std::vector<GameObject*> out;
+    for (const Curve& c : curves)
+        out.push_back(c.path.empty() ? &root : root.child(c.path));
+    return out;
+}
+
+void AnimationClip::apply(GameObject& root, float t, std::vector<std::string>* missing,
+                          const std::vector<GameObject*>* targets) const {
     auto miss = [&](const Curve& c) {
         if (missing) missing->push_back(c.path.empty() ? "." : c.path);
     };
-    for (const Curve& c : curves) {
-        GameObject* target = c.path.empty() ? &root : root.child(c.path);
+    for (size_t i = 0; i < curves.size(); ++i) {
+        const Curve& c = curves[i];
+        GameObject* target = targets ? (*targets)[i] : c.path.empty() ? &root : root.child(c.path);
         if (!target) {
             miss(c);
             continue;

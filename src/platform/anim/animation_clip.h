@@ -58,8 +58,12 @@ struct AnimationClip {
     // Clip time for a play time: wraps when looping, holds at the end otherwise.
     float clipTime(double playTime) const;
     // Poses the targets below root at clip time t. A curve whose target object (or, for a sprite
-    // curve, whose renderer) is missing is skipped and its path added to *missing.
-    void apply(GameObject& root, float t, std::vector<std::string>* missing = nullptr) const;
+    // curve, whose renderer) is missing is skipped and its path added to *missing. `targets`,
+    // when given, holds each curve's target as targetsOf(root) finds them.
+    void apply(GameObject& root, float t, std::vector<std::string>* missing = nullptr,
+               const std::vector<GameObject*>* targets = nullptr) const;
+    // Each curve's target below root, null where it is missing.
+    std::vector<GameObject*> targetsOf(GameObject& root) const;
 };
 
 }  // namespace engine

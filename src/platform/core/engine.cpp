@@ -193,6 +193,7 @@ GameObject* Engine::createObject(std::string name, GameObject* parent) {
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(raw);
+        GameObject::hierarchyChanged();
     }
     std::vector<std::unique_ptr<GameObject>> list;
     list.push_back(std::move(obj));
@@ -453,6 +454,7 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
         if (root->parent_ && !gone.count(root->parent_)) parents.insert(root->parent_);
     for (GameObject* p : parents)
         std::erase_if(p->children_, [&](GameObject* c) { return gone.count(c) > 0; });
+    GameObject::hierarchyChanged();
     std::unordered_set<Component*> deadComponents;
     for (auto* o : all)
         for (auto& c : o->components_)

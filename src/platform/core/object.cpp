@@ -1,6 +1,7 @@
 #include "platform/core/object.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/core/component.h"
@@ -20,6 +21,7 @@ Mat4 Transform::parentToWorld() const {
 
 void Transform::refresh() const {
     if (!stale_) return;
+    settle();
     const Mat4 local = Mat4::trs(position_, rotation_, scale_);
     if (GameObject* p = owner_.parent()) {
         const Transform& up = p->transform();
@@ -71,6 +73,7 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::translate(Vec3 delta) {
+    settle();
     setLocalPosition(position_ + rotation_ * delta);
 }
 
@@ -82,7 +85,22 @@ void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
     turn(q);
 }
 
+void Transform::spin(Quat q) {
+    // Under a turned parent the turn is made at once, as turn() makes it.
+    if (GameObject* p = owner_.parent(); p && p->transform().rotation() != Quat{}) {
+        turn(q);
+        return;
+    }
+    // The same turn bit for bit, or the ones counted are multiplied in first.
+    if (pendingTurns_ > 0 && std::memcmp(&pendingTurn_, &q, sizeof q) != 0) settle();
+    pendingTurn_ = q;
+    ++pendingTurns_;
+    rotated();
+    changed();
+}
+
 void Transform::turn(Quat q) {
+    settle();
     // setRotation(q * rotation()) with the parent's rotation walked up to once, not twice.
     if (GameObject* p = owner_.parent()) {
         // Coins sit under groups that never turn: the products by the identity are left out.
@@ -146,6 +164,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     Transform::reparented();
+    hierarchyChanged();
     if (parent_) parent_->children_.push_back(this);
     transform_.changed();
     if (worldPositionStays) {

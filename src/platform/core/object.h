@@ -28,7 +28,14 @@ class GameObject {
     uint64_t id() const { return id_; }
 
     const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    void setName(std::string n) {
+        name_ = std::move(n);
+        hierarchyChanged();
+    }
+    // Counts the changes that can change what a path below an object leads to (a name, a
+    // child added, removed or moved), so a target found by path is kept while it stays.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
+    static void hierarchyChanged() { ++hierarchyVersion_; }
     const std::string& tag() const { return tag_; }
     void setTag(std::string t) { tag_ = std::move(t); }
     bool compareTag(std::string_view t) const { return tag_ == t; }
@@ -91,6 +98,8 @@ class GameObject {
     friend class SceneLoader;
     friend class Transform;
     void refreshActive(bool parentActive, std::vector<GameObject*>& changed);
+
+    static inline uint64_t hierarchyVersion_ = 0;
 
     Engine* engine_;
     uint64_t id_ = 0;

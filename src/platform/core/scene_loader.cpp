@@ -342,6 +342,7 @@ GameObject* SceneLoader::build(json& def, GameObject* parent, const std::string&
     if (parent) {
         owned->parent_ = parent;
         parent->children_.push_back(obj);
+        GameObject::hierarchyChanged();
     }
     b.objects.push_back(std::move(owned));
 

@@ -26,13 +26,20 @@ class Transform {
         ++layout_;
         changed();
     }
-    Quat localRotation() const { return rotation_; }
+    Quat localRotation() const {
+        settle();
+        return rotation_;
+    }
     void setLocalRotation(Quat q) {
         rotation_ = q;
+        pendingTurns_ = 0;
         rotated();
         changed();
     }
-    Vec3 localEulerAngles() const { return rotation_.eulerAngles(); }
+    Vec3 localEulerAngles() const {
+        settle();
+        return rotation_.eulerAngles();
+    }
     void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
     Vec3 localScale() const { return scale_; }
     void setLocalScale(Vec3 s) {
@@ -55,8 +62,10 @@ class Transform {
     // Rotates the object's position and rotation about an axis through a world point.
     void rotateAround(Vec3 point, Vec3 axis, float degrees);
     // rotateAround(position(), axis, degrees) for q = Quat::angleAxis(degrees, axis), without
-    // finding the position it keeps.
-    void spin(Quat q) { turn(q); }
+    // finding the position it keeps. Equal turns in a row are counted and multiplied in, in
+    // order, when the rotation is next read: a spinning coin that nothing looks at (headless
+    // play) costs no products, and one that is read has the very same rotation.
+    void spin(Quat q);
 
     // The kept world matrix of this object and everything under it is out of date (its
     // parent changed).
@@ -74,13 +83,20 @@ class Transform {
     void turn(Quat q);     // by q about the world's axes, in place
     void refresh() const;  // makes the kept world values current
     void rotated();
+    void settle() const {  // multiplies in the turns counted by spin()
+        for (; pendingTurns_ > 0; --pendingTurns_)
+            rotation_ = pendingTurn_ * rotation_;
+    }
 
     static inline uint64_t reparentings_ = 0;
     uint64_t layout_ = 0;
 
     GameObject& owner_;
     Vec3 position_{};
-    Quat rotation_{};
+    mutable Quat rotation_{};
+    // Turns by pendingTurn_ not yet in rotation_; the object is stale while there are any.
+    mutable Quat pendingTurn_{};
+    mutable uint32_t pendingTurns_ = 0;
     Vec3 scale_{1, 1, 1};
     // A stale object has only stale objects under it: one that is read makes its ancestors
     // current first. The world rotation is kept with the matrix (the same products as

@@ -12,8 +12,11 @@ struct Leg {
 
 // One leg along axis a. Solids count only when they overlap the box on the cross axis by more
 // than the contact epsilon, which is what keeps a resting box off the sides of ground boxes.
-Leg moveAlong(const Box2& b, int a, float amount, float skin, std::span<const Box2> solids) {
-    const int p = 1 - a;
+// The axis is a template argument: the autoplayer makes this move in every step it tries, and
+// an axis known when compiling picks its fields without a test per solid.
+template <int a>
+Leg moveAlong(const Box2& b, float amount, float skin, std::span<const Box2> solids) {
+    constexpr int p = 1 - a;
     const float dir = amount > 0 ? 1.0f : -1.0f;
     const float want = std::fabs(amount);
     auto travelTo = [&](const Box2& s, float& travel) {
@@ -37,7 +40,8 @@ Leg moveAlong(const Box2& b, int a, float amount, float skin, std::span<const Bo
     return leg;
 }
 
-Box2 shifted(const Box2& b, int a, float d) {
+template <int a>
+Box2 shifted(const Box2& b, float d) {
     Vec2 v{};
     axisRef(v, a) = d;
     return b.moved(v);
@@ -51,22 +55,24 @@ class Mover {
     const Box2& box() const { return box_; }
 
     // Moves the box by the leg and records its path.
-    void take(int a, const Leg& leg) {
-        Box2 next = shifted(box_, a, leg.travel);
+    template <int a>
+    void take(const Leg& leg) {
+        Box2 next = shifted<a>(box_, leg.travel);
         if (out_.legs < int(out_.path.size())) out_.path[size_t(out_.legs++)] = box_.merged(next);
         box_ = next;
     }
 
     void flag(CollisionFlags f) { out_.flags |= f; }
 
-    void touch(int a, float amount, const SmallList<uint32_t, 8>& touched) {
+    template <int a>
+    void touch(float amount, const SmallList<uint32_t, 8>& touched) {
         for (uint32_t i : touched) {
             bool seen = false;
             for (auto& c : out_.contacts)
                 seen = seen || c.solid == i;
             if (seen) continue;
             const Box2& s = solids_[i];
-            const int p = 1 - a;
+            constexpr int p = 1 - a;
             Vec2 normal{}, point{};
             axisRef(normal, a) = amount > 0 ? -1.0f : 1.0f;
             axisRef(point, a) = amount > 0 ? axis(s.min, a) : axis(s.max, a);
@@ -92,15 +98,15 @@ bool climb(Mover& m, const Leg& blocked, float dx, const SlideSettings& s,
     for (uint32_t i : blocked.touched)
         rise = std::max(rise, solids[i].max.y - m.box().min.y);
     if (rise <= 0 || rise > s.stepOffset) return false;
-    Leg up = moveAlong(m.box(), 1, rise + s.skin, s.skin, solids);
+    Leg up = moveAlong<1>(m.box(), rise + s.skin, s.skin, solids);
     if (!up.touched.empty()) return false;
-    Leg along = moveAlong(shifted(m.box(), 1, up.travel), 0, dx, s.skin, solids);
+    Leg along = moveAlong<0>(shifted<1>(m.box(), up.travel), dx, s.skin, solids);
     if (std::fabs(along.travel) <= std::fabs(blocked.travel)) return false;
-    m.touch(0, dx, blocked.touched);
-    m.take(1, up);
-    m.take(0, along);
+    m.touch<0>(dx, blocked.touched);
+    m.take<1>(up);
+    m.take<0>(along);
     if (!along.touched.empty()) {
-        m.touch(0, dx, along.touched);
+        m.touch<0>(dx, along.touched);
         m.flag(CollisionFlags::Sides);
     }
     return true;
@@ -113,22 +119,22 @@ SlideResult slideMove(const Box2& box, Vec2 delta, const SlideSettings& settings
     SlideResult out;
     Mover m(box, solids, out);
     if (delta.x != 0) {
-        Leg leg = moveAlong(box, 0, delta.x, settings.skin, solids);
+        Leg leg = moveAlong<0>(box, delta.x, settings.skin, solids);
         bool blocked = !leg.touched.empty();
         bool mayClimb = blocked && settings.grounded && settings.stepOffset > 0;
         if (!mayClimb || !climb(m, leg, delta.x, settings, solids)) {
-            m.take(0, leg);
+            m.take<0>(leg);
             if (blocked) {
-                m.touch(0, delta.x, leg.touched);
+                m.touch<0>(delta.x, leg.touched);
                 m.flag(CollisionFlags::Sides);
             }
         }
     }
     if (delta.y != 0) {
-        Leg leg = moveAlong(m.box(), 1, delta.y, settings.skin, solids);
-        m.take(1, leg);
+        Leg leg = moveAlong<1>(m.box(), delta.y, settings.skin, solids);
+        m.take<1>(leg);
         if (!leg.touched.empty()) {
-            m.touch(1, delta.y, leg.touched);
+            m.touch<1>(delta.y, leg.touched);
             m.flag(delta.y < 0 ? CollisionFlags::Below : CollisionFlags::Above);
         }
     }
