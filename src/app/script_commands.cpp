@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <ostream>
+#include <thread>
 
 #include "app/autoplay.h"
 #include "app/game.h"
@@ -16,6 +18,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/statics.h"
+#include "platform/net/http_client.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
@@ -345,13 +348,39 @@ void expect(ScriptContext& c, const ScriptCommand& a) {
     if (!check(c.game.engine(), a[0].text, a[1].text, a[2].json, why)) fail(why);
 }
 
+// Headless frames run as fast as they can, but a server answers in real time: while a request
+// is in flight, a wait's frames take as long as they would in a window, so that "until 30" gives
+// an answer 30 real seconds (and costs nothing while none is awaited).
+class NetworkPace {
+  public:
+    explicit NetworkPace(engine::Engine& e) : http_(e.service<engine::HttpClient>()) {}
+    void beforeFrame() {
+        using Clock = std::chrono::steady_clock;
+        const auto now = Clock::now();
+        if (http_ && http_->pending() > 0 && now < last_ + kFrame) {
+            std::this_thread::sleep_until(last_ + kFrame);
+            last_ += kFrame;
+        } else {
+            last_ = now;
+        }
+    }
+
+  private:
+    static constexpr auto kFrame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(engine::Time::kHeadlessFrame));
+    engine::HttpClient* http_;
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
 void until(ScriptContext& c, const ScriptCommand& a) {
     auto& e = c.game.engine();
     const uint64_t most = framesFor(a[0].number);
+    NetworkPace pace(e);
     std::string why;
     for (uint64_t i = 0;; ++i) {
         if (check(e, a[1].text, a[2].text, a[3].json, why)) return;
         if (i >= most || e.quitRequested()) fail(why + " (waited " + a[0].text + " s)");
+        pace.beforeFrame();
         c.game.frame();
     }
 }
@@ -457,6 +486,7 @@ const std::vector<CommandRow>& commandTable() {
         {.name = "until",
          .params = {number("S", 0, kMostSeconds), statePath(), comparison(), jsonValue("VALUE")},
          .help = "run frames until the comparison holds, at most S seconds\n"
+                 "(in real time while a request to a server is in flight)\n"
                  "PATH: scene, frame, objects[\"replayPage\"].active,\n"
                  "statics[\"Main.LevelArray\"][11], settings.Total_Coins,\n"
                  "ads.engine.fulladPriority, ads.screen.fullscreen",

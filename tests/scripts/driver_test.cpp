@@ -7,12 +7,15 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/game.h"
 #include "app/script.h"
 #include "app/state.h"
 #include "platform/core/config.h"
 #include "platform/core/statics.h"
+#include "platform/net/http_client.h"
+#include "support/http_server.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -163,6 +166,26 @@ TEST_F(DriverTest, AProjectWhoseFirstSceneIsNoNameIsAClearError) {
         EXPECT_NE(m.find((assets / "project.json").string()), std::string::npos) << m;
         EXPECT_NE(m.find("firstScene must be the name of a scene, not 5"), std::string::npos) << m;
     }
+}
+
+// Headless frames outrun the wall clock; an answer the server takes a while over must still
+// arrive within the game seconds an until allows it, as it would in a window.
+TEST_F(DriverTest, UntilGivesAServerItsWaitInRealTime) {
+    support::HttpServer server;
+    server.route("GET", "/slow", [](const support::Request&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return support::Reply{200, "late"};
+    });
+    auto& e = game_->engine();
+    auto request = e.require<engine::HttpClient>().get(server.url("/slow"));
+    e.addHook(engine::Phase::AfterUpdate, [request] {
+        if (request->done()) engine::Statics::instance().set("store.coin", 1);
+    });
+    ASSERT_EQ(run(R"(until 2 statics["store.coin"] == 1)"), "");
+    EXPECT_TRUE(request->ok()) << request->error();
+    // The game's kept-alive connection goes before the server, which would wait for it.
+    driver_.reset();
+    game_.reset();
 }
 
 }  // namespace
