@@ -62,4 +62,26 @@ TEST(PixelBlend, SeeThroughLeavesAndOpaqueReplaces) {
     EXPECT_EQ(dst[4] & 0xffffffu, 0x102030u);
 }
 
+// The wide path's sums are the one-pixel sums to the bit, the target's alpha byte included
+// (composed views keep it), for every alpha in every place of a step of eight.
+TEST(PixelBlend, WideRowsMatchOnePixelAtATime) {
+    const uint32_t colours[] = {0x00000000, 0xffffffff, 0x80123456, 0x01ff8001, 0xfe7f7f7f};
+    std::vector<uint32_t> src, dst;
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t s : colours)
+            for (uint32_t d : colours) {
+                src.push_back(a << 24 | (s & 0xffffffu));
+                dst.push_back(d ^ a * 0x010203u);
+            }
+    for (int shift : {0, 3}) {  // the steps of eight fall elsewhere in the row
+        std::vector<uint32_t> got(dst.begin() + shift, dst.end());
+        engine::sdl::blendPixels(got.data(), src.data() + shift, int(got.size()));
+        for (size_t i = 0; i < got.size(); ++i) {
+            const uint32_t want =
+                engine::sdl::blendPixel(src[i + size_t(shift)], dst[i + size_t(shift)]);
+            ASSERT_EQ(got[i], want) << "pixel " << i << " of a row shifted by " << shift;
+        }
+    }
+}
+
 }  // namespace

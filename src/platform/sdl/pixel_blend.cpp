@@ -1,17 +1,49 @@
 #include "platform/sdl/pixel_blend.h"
 
+#include <immintrin.h>
+
 #include <cstring>
 
 namespace engine::sdl {
 
 namespace {
-// Eight pixels at a time, the same sums as blendPixel; the compiler picks the widest registers the
-// machine has (a clone per instruction set, chosen when the game starts).
+// Eight pixels at a time, the same sums as blendPixel.
 using Pixels8 = uint32_t __attribute__((vector_size(32)));
-}  // namespace
 
-__attribute__((target_clones("avx2", "default"))) void blendPixels(uint32_t* dst,
-                                                                   const uint32_t* src, int n) {
+// Four pixels' channels, one to a 16-bit lane: `s * a / 256 + d * (255 - a) / 256`, the source's
+// alpha channel mixed as if it were 255.
+__attribute__((target("avx2"), always_inline)) inline __m256i mix(__m256i s, __m256i d) {
+    const __m256i colour = _mm256_set1_epi64x(0x0000ffffffffffffll);
+    const __m256i full = _mm256_set1_epi64x(0x00ff000000000000ll);
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
+    const __m256i sa = _mm256_mullo_epi16(_mm256_or_si256(_mm256_and_si256(s, colour), full), a);
+    const __m256i dn = _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a));
+    return _mm256_add_epi16(_mm256_srli_epi16(sa, 8), _mm256_srli_epi16(dn, 8));
+}
+
+// With AVX2 each channel takes a 16-bit lane of its own (a channel times an alpha fits in 16
+// bits): one short multiply does sixteen channels where the packed 32-bit sums need two long
+// ones for eight, which take several times as long.
+__attribute__((target("avx2"))) void blendRow(uint32_t* dst, const uint32_t* src, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i lo = mix(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+        const __m256i hi = mix(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+        __m256i out = _mm256_packus_epi16(lo, hi);
+        const __m256i a = _mm256_srli_epi32(s, 24);
+        out = _mm256_blendv_epi8(out, s, _mm256_cmpeq_epi32(a, _mm256_set1_epi32(255)));
+        out = _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(a, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+    }
+    for (; i < n; ++i)
+        dst[i] = blendPixel(src[i], dst[i]);
+}
+
+// Elsewhere the channels go two to a 32-bit lane, eight pixels at a time.
+__attribute__((target("default"))) void blendRow(uint32_t* dst, const uint32_t* src, int n) {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         Pixels8 s, d;
@@ -28,6 +60,14 @@ __attribute__((target_clones("avx2", "default"))) void blendPixels(uint32_t* dst
     }
     for (; i < n; ++i)
         dst[i] = blendPixel(src[i], dst[i]);
+}
+
+}  // namespace
+
+// The version for the machine is picked when the game starts (the call is resolved here, where
+// both are in sight).
+void blendPixels(uint32_t* dst, const uint32_t* src, int n) {
+    blendRow(dst, src, n);
 }
 
 PixelTarget windowPixels(SDL_Renderer* renderer) {
