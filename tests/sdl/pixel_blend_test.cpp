@@ -84,4 +84,25 @@ TEST(PixelBlend, WideRowsMatchOnePixelAtATime) {
     }
 }
 
+// Pixels of one colour given by their alphas blend as the pixels themselves would.
+TEST(PixelBlend, OneColourFromAlphasMatchesItsPixels) {
+    constexpr uint32_t kRgb = 0xa4b6cfu;
+    std::vector<uint8_t> alpha;
+    std::vector<uint32_t> dst;
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t d : {0x00000000u, 0xffffffffu, 0xff304050u}) {
+            alpha.push_back(uint8_t(a));
+            dst.push_back(d);
+        }
+    for (int shift : {0, 5}) {
+        std::vector<uint32_t> got(dst.begin() + shift, dst.end());
+        engine::sdl::blendColour(got.data(), alpha.data() + shift, kRgb, int(got.size()));
+        for (size_t i = 0; i < got.size(); ++i) {
+            const size_t j = i + size_t(shift);
+            ASSERT_EQ(got[i], engine::sdl::blendPixel(uint32_t(alpha[j]) << 24 | kRgb, dst[j]))
+                << "alpha " << int(alpha[j]) << " over " << std::hex << dst[j];
+        }
+    }
+}
+
 }  // namespace

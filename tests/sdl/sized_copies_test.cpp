@@ -96,6 +96,38 @@ TEST(SparseCopy, DrawnBySdlShowsThePixelsOfItsStretches) {
                 << x << "," << y;
 }
 
+// A large copy is blended from its alphas alone only while every pixel that shows is of one
+// colour: a single pixel of another would be drawn in the wrong colour.
+TEST(OneColourCopy, KeepsItsAlphasOnlyWhenAllThatShowsIsOneColour) {
+    constexpr int kSide = 300;  // over kOneColour pixels
+    static_assert(kSide * kSide >= SizedCopies::kOneColour);
+    struct Case {
+        const char* label;
+        uint32_t odd;  // the pixel at the centre
+        bool kept;
+    };
+    const Case cases[] = {{"one colour, see-through between", 0x00000000u, true},
+                          {"one pixel of another colour", 0x80ff0000u, false}};
+    for (const Case& k : cases) {
+        std::vector<uint32_t> pixels(size_t(kSide) * kSide);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = i % 7 == 0 ? 0u : uint32_t(i % 256) << 24 | 0xdce4ecu;
+        pixels[size_t(kSide / 2) * kSide + kSide / 2] = k.odd;
+        Renderer sdl;
+        SizedCopies copies(sdl.renderer.get());
+        Region r;
+        r.pixels = pixels.data(), r.pitch = kSide, r.width = kSide, r.height = kSide;
+        const SizedCopy* c = copies.upright(r, kSide, kSide, false, false, {255, 255, 255, 255});
+        ASSERT_NE(c, nullptr) << k.label;
+        ASSERT_EQ(!c->alphas.empty(), k.kept) << k.label;
+        if (!k.kept) continue;
+        EXPECT_EQ(c->colour, 0xdce4ecu) << k.label;
+        ASSERT_EQ(c->alphas.size(), c->argb.size()) << k.label;
+        for (size_t i = 0; i < c->argb.size(); ++i)
+            ASSERT_EQ(c->alphas[i], c->argb[i] >> 24) << k.label << ", pixel " << i;
+    }
+}
+
 struct RowCase {
     const char* label;
     // One character a pixel: '.' see-through, 'o' opaque, '+' half.

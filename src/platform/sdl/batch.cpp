@@ -139,6 +139,8 @@ void Batch::drawRow(const Held& h, const SDL_Rect* cover, const SDL_Rect* end, i
             const uint32_t* from = pixels + sp.at + (x0 - sp.x);
             if (sp.opaque)
                 std::copy_n(from, x1 - x0, to + x0);
+            else if (!c.alphas.empty())
+                blendColour(to + x0, c.alphas.data() + sp.at + (x0 - sp.x), c.colour, x1 - x0);
             else
                 blendStretch(to + x0, from, x1 - x0);
         };

@@ -21,25 +21,50 @@ __attribute__((target("avx2"), always_inline)) inline __m256i mix(__m256i s, __m
     return _mm256_add_epi16(_mm256_srli_epi16(sa, 8), _mm256_srli_epi16(dn, 8));
 }
 
+// Eight source pixels over eight of the target.
+__attribute__((target("avx2"), always_inline)) inline __m256i blend8(__m256i s, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo = mix(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+    const __m256i hi = mix(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+    __m256i out = _mm256_packus_epi16(lo, hi);
+    const __m256i a = _mm256_srli_epi32(s, 24);
+    out = _mm256_blendv_epi8(out, s, _mm256_cmpeq_epi32(a, _mm256_set1_epi32(255)));
+    return _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(a, zero));
+}
+
 // With AVX2 each channel takes a 16-bit lane of its own (a channel times an alpha fits in 16
 // bits): one short multiply does sixteen channels where the packed 32-bit sums need two long
 // ones for eight, which take several times as long.
 __attribute__((target("avx2"))) void blendRow(uint32_t* dst, const uint32_t* src, int n) {
-    const __m256i zero = _mm256_setzero_si256();
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        const __m256i lo = mix(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
-        const __m256i hi = mix(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
-        __m256i out = _mm256_packus_epi16(lo, hi);
-        const __m256i a = _mm256_srli_epi32(s, 24);
-        out = _mm256_blendv_epi8(out, s, _mm256_cmpeq_epi32(a, _mm256_set1_epi32(255)));
-        out = _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(a, zero));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), blend8(s, d));
     }
     for (; i < n; ++i)
         dst[i] = blendPixel(src[i], dst[i]);
+}
+
+// The source's pixels made from their alphas as they are read, eight at a time.
+__attribute__((target("avx2"))) void blendAlphas(uint32_t* dst, const uint8_t* alpha, uint32_t rgb,
+                                                 int n) {
+    const __m256i colour = _mm256_set1_epi32(int(rgb & 0xffffffu));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i a8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(alpha + i));
+        const __m256i s = _mm256_or_si256(_mm256_slli_epi32(_mm256_cvtepu8_epi32(a8), 24), colour);
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), blend8(s, d));
+    }
+    for (; i < n; ++i)
+        dst[i] = blendPixel(uint32_t(alpha[i]) << 24 | (rgb & 0xffffffu), dst[i]);
+}
+
+__attribute__((target("default"))) void blendAlphas(uint32_t* dst, const uint8_t* alpha,
+                                                    uint32_t rgb, int n) {
+    for (int i = 0; i < n; ++i)
+        dst[i] = blendPixel(uint32_t(alpha[i]) << 24 | (rgb & 0xffffffu), dst[i]);
 }
 
 // Elsewhere the channels go two to a 32-bit lane, eight pixels at a time.
@@ -68,6 +93,10 @@ __attribute__((target("default"))) void blendRow(uint32_t* dst, const uint32_t* 
 // both are in sight).
 void blendPixels(uint32_t* dst, const uint32_t* src, int n) {
     blendRow(dst, src, n);
+}
+
+void blendColour(uint32_t* dst, const uint8_t* alpha, uint32_t rgb, int n) {
+    blendAlphas(dst, alpha, rgb, n);
 }
 
 PixelTarget windowPixels(SDL_Renderer* renderer) {

@@ -15,6 +15,10 @@ namespace engine::sdl {
 // `s * a / 256 + d * (255 - a) / 256`, truncated).
 void blendPixels(uint32_t* dst, const uint32_t* src, int n);
 
+// blendPixels of pixels all of colour `rgb`, given by their alphas alone: a quarter of the bytes
+// to read.
+void blendColour(uint32_t* dst, const uint8_t* alpha, uint32_t rgb, int n);
+
 constexpr uint32_t kPair = 0xff00ffu;  // two channels a pixel apart, so one product takes both
 
 // One pixel of blendPixels; the target's alpha mixes as if the source's were 255.

@@ -125,7 +125,24 @@ std::vector<uint32_t> unpacked(const SizedCopy& c) {
 }
 
 int64_t pixelsOf(const SizedCopy& c) {
-    return int64_t(c.argb.size() + c.packed.size());
+    return int64_t(c.argb.size() + c.packed.size() + c.alphas.size() / 4);
+}
+
+// The alphas of a copy whose pixels that show are all of one colour (see SizedCopy::alphas).
+void keepAlphas(SizedCopy& c) {
+    if (c.argb.size() < size_t(SizedCopies::kOneColour)) return;
+    uint32_t rgb = 0;
+    bool any = false;
+    for (uint32_t p : c.argb) {
+        if (!(p >> 24)) continue;
+        if (any && (p & 0xffffffu) != rgb) return;
+        rgb = p & 0xffffffu, any = true;
+    }
+    if (!any) return;
+    c.alphas.resize(c.argb.size());
+    std::transform(c.argb.begin(), c.argb.end(), c.alphas.begin(),
+                   [](uint32_t p) { return uint8_t(p >> 24); });
+    c.colour = rgb;
 }
 
 // Where each stretch's pixels lie: in argb as they stand, or, when the stretches hold less than
@@ -402,7 +419,10 @@ const SizedCopy* SizedCopies::keep(const Key& k, std::vector<uint32_t>& argb, Si
     copy.solid = solidOf(copy);
     packSpans(copy, argb);
     // A sparse copy is drawn from its packed stretches alone; argb stays the caller's to reuse.
-    if (copy.packed.empty()) copy.argb = std::move(argb);
+    if (copy.packed.empty()) {
+        copy.argb = std::move(argb);
+        keepAlphas(copy);
+    }
     pixels_ += pixelsOf(copy);
     auto& e = copies_[k];
     e = {std::move(copy), frame_};

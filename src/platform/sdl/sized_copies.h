@@ -46,6 +46,10 @@ struct SizedCopy {
     // row, from whole rows each would be a cache line of its own.
     std::vector<uint32_t> packed{};
     const uint32_t* spanPixels() const { return packed.empty() ? argb.data() : packed.data(); }
+    // A large copy whose every pixel that shows is of one colour (a fog bank) keeps its alphas
+    // too, laid out as argb, and is blended from them: a quarter of the bytes to read.
+    std::vector<uint8_t> alphas{};
+    uint32_t colour = 0;
     // A rectangle of the copy that is wholly opaque (empty when it has none worth the name):
     // what it hides of the draws before it need not be drawn.
     SDL_Rect solid{};
@@ -70,6 +74,8 @@ class SizedCopies {
     // starting another stretch.
     static constexpr int kGap = 32;
     static constexpr int kSolid = 32;  // opaque pixels that make a stretch of their own
+    // Pixels from which a copy of one colour keeps its alphas: smaller ones sit in the cache.
+    static constexpr int kOneColour = 64 * 1024;
     // Long enough for a swaying sprite to come back to the turns it had.
     static constexpr int kKeepFrames = 600;
     static constexpr int kSweepFrames = 60;  // how often copies older than that are let go
