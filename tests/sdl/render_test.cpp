@@ -251,6 +251,27 @@ TEST_F(FrontendTest, UiSpritesFillHorizontallyVerticallyAndRadially) {
     }
 }
 
+// A picture of the painted art that SDL itself draws (a radial fill) shows the picture, though
+// pictures drawn from copies in memory never need its page on the renderer.
+TEST_F(FrontendTest, ARadialFillOfPaintedArtShowsThePicture) {
+    Rgba shown[2];
+    const engine::UISprite::Fill fills[] = {engine::UISprite::Fill::None,
+                                            engine::UISprite::Fill::Radial};
+    for (int i = 0; i < 2; ++i) {
+        open();
+        mainCamera();
+        uiCamera(90);
+        auto& sp = eng->createObject("sky")->add<engine::UISprite>();
+        sp.spriteName = "base_sky";
+        sp.size = {80, 80};
+        sp.fill = fills[i];
+        sp.fillAmount = 0.25f;
+        shown[i] = frame().at(160 + 20, 90 - 20);
+    }
+    EXPECT_FALSE(near(shown[0], kBlue)) << "the sky covers the background";
+    EXPECT_TRUE(near(shown[1], shown[0]));
+}
+
 TEST_F(FrontendTest, WidgetsGoByDepthAndTheUiLiesOverTheWorld) {
     open();
     mainCamera();

@@ -227,7 +227,8 @@ bool Batch::copyTurned(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, floa
     return true;
 }
 
-void Batch::use(SDL_Texture* t) {
+void Batch::use(const Region& r) {
+    SDL_Texture* t = r.texture || !pages_ || r.page < 0 ? r.texture : pages_->page(r.page);
     if (hasTexture_ && t == texture_) return;
     flush();
     texture_ = t;
@@ -255,7 +256,7 @@ void Batch::quad(const Region& r, Vec2 o, Vec2 ax, Vec2 ay, float u0, float u1, 
     Span su[kMaxRepeats], sv[kMaxRepeats];
     int nu = splitRepeats(u0, u1, su, kMaxRepeats), nv = splitRepeats(v0, v1, sv, kMaxRepeats);
     if (nu == 0 || nv == 0) return;
-    use(r.texture);
+    use(r);
     SDL_Color c = toSdl(color);
     // SDL turns two triangles that make an upright rectangle into a plain copy, which loses a
     // mirror; a mirrored or upside-down piece goes as four triangles round its centre instead.
@@ -287,7 +288,7 @@ void Batch::rect(const Region& r, Rect px, Color color) {
 void Batch::radial(const Region& r, Rect px, float amount, Color color) {
     amount = std::clamp(amount, 0.0f, 1.0f);
     if (amount <= 0 || color.a <= 0) return;
-    use(r.texture);
+    use(r);
     SDL_Color c = toSdl(color);
     float cx = px.x + px.width / 2, cy = px.y + px.height / 2;
     // A point on the rectangle's edge in the direction of angle a (clockwise from the top),

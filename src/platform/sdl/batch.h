@@ -24,6 +24,8 @@ class Batch {
     explicit Batch(SDL_Renderer* r) : renderer_(r) {}
     // Draw pictures through these copies (null: as triangles, stretched by the renderer).
     void useCopies(SizedCopies* copies) { copies_ = copies; }
+    // Where the pages of pictures whose texture is not up yet come from, when SDL draws them.
+    void usePages(TextureStore* pages) { pages_ = pages; }
     // Where copies may draw (the renderer's clip rectangle); null: the whole target.
     void setClip(const SDL_Rect* clip);
     // The window's pixels, which copies go straight into while no texture is the target.
@@ -67,11 +69,12 @@ class Batch {
     };
     void drawHeld();
     void drawRow(const Held& h, const SDL_Rect* cover, const SDL_Rect* end, int ty);
-    void use(SDL_Texture* t);
+    void use(const Region& r);
     int vertex(const Region& r, Vec2 p, float u, float v, SDL_Color c);
 
     SDL_Renderer* renderer_;
     SizedCopies* copies_ = nullptr;
+    TextureStore* pages_ = nullptr;
     bool clipped_ = false;
     SDL_Rect clip_{};
     PixelTarget target_;

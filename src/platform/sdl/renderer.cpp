@@ -71,6 +71,8 @@ Renderer::Renderer(SDL_Renderer* renderer, TextureStore& store, TextCache& text)
     if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
         copies_ = std::make_unique<SizedCopies>(renderer);
         batch_.useCopies(copies_.get());
+        batch_.usePages(&store);
+        store.uploadOnlyWhenDrawn();
     }
 }
 

@@ -260,6 +260,7 @@ void TextureStore::uploadPage(int page) {
 }
 
 bool TextureStore::uploadNextPage() {
+    if (onDemand_) return false;
     if (!artReady()) return true;
     waitForArt();
     for (size_t i = 0; i < uploaded_.size(); ++i)
@@ -290,7 +291,7 @@ const Region* TextureStore::find(std::string_view atlas, std::string_view name) 
     waitForArt();
     auto it = regions_.find(key(atlas, name));
     if (it == regions_.end()) return nullptr;
-    if (it->second.page >= 0) uploadPage(it->second.page);
+    if (it->second.page >= 0 && !onDemand_) uploadPage(it->second.page);
     return &it->second;
 }
 

@@ -87,6 +87,11 @@ class TextureStore {
     // A picture made at run time (tests, the host's own pictures). Replaces one of that name.
     void add(const std::string& name, const Image& image);
 
+    // Pictures drawn from their pixels in memory (the software renderer's sized copies) need no
+    // page on the renderer: a page then goes up only when SDL itself draws from it (page()),
+    // and none ahead of that. Region::texture stays null for pictures on pages not up yet.
+    void uploadOnlyWhenDrawn() { onDemand_ = true; }
+
     int pageCount();
     // Uploads one page not yet asked for, unless the art has not come yet; false when all are
     // up.
@@ -111,6 +116,7 @@ class TextureStore {
     std::vector<SDL_Texture*> loose_;
     std::map<std::string, Region, std::less<>> regions_;  // key: atlas + '/' + name
     Region placeholder_;
+    bool onDemand_ = false;
     std::set<std::string, std::less<>> warned_;
 };
 
