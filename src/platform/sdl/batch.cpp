@@ -142,7 +142,7 @@ void Batch::drawRow(const Held& h, const SDL_Rect* cover, const SDL_Rect* end, i
             else if (!c.alphas.empty())
                 blendColour(to + x0, c.alphas.data() + sp.at + (x0 - sp.x), c.colour, x1 - x0);
             else
-                blendStretch(to + x0, from, x1 - x0);
+                blendPixels(to + x0, from, x1 - x0);
         };
         int x0 = std::max(sp.x, h.src.x);
         const int x1 = std::min(sp.x + sp.w, h.src.x + h.src.w);

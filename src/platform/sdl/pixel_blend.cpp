@@ -32,6 +32,11 @@ __attribute__((target("avx2"), always_inline)) inline __m256i blend8(__m256i s, 
     return _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(a, zero));
 }
 
+// A mask of the first k of eight 32-bit lanes.
+__attribute__((target("avx2"), always_inline)) inline __m256i firstLanes(int k) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
 // With AVX2 each channel takes a 16-bit lane of its own (a channel times an alpha fits in 16
 // bits): one short multiply does sixteen channels where the packed 32-bit sums need two long
 // ones for eight, which take several times as long.
@@ -42,8 +47,14 @@ __attribute__((target("avx2"))) void blendRow(uint32_t* dst, const uint32_t* src
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), blend8(s, d));
     }
-    for (; i < n; ++i)
-        dst[i] = blendPixel(src[i], dst[i]);
+    // The last few in one masked step: no branch per pixel on its alpha to mispredict (a
+    // raindrop's stretches are a dozen pixels or so).
+    if (i < n) {
+        const __m256i mask = firstLanes(n - i);
+        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, blend8(s, d));
+    }
 }
 
 // The source's pixels made from their alphas as they are read, eight at a time.
@@ -57,8 +68,15 @@ __attribute__((target("avx2"))) void blendAlphas(uint32_t* dst, const uint8_t* a
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), blend8(s, d));
     }
-    for (; i < n; ++i)
-        dst[i] = blendPixel(uint32_t(alpha[i]) << 24 | (rgb & 0xffffffu), dst[i]);
+    if (i < n) {  // as blendRow's last few
+        uint8_t last[8] = {};
+        std::memcpy(last, alpha + i, size_t(n - i));
+        const __m128i a8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(last));
+        const __m256i s = _mm256_or_si256(_mm256_slli_epi32(_mm256_cvtepu8_epi32(a8), 24), colour);
+        const __m256i mask = firstLanes(n - i);
+        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, blend8(s, d));
+    }
 }
 
 __attribute__((target("default"))) void blendAlphas(uint32_t* dst, const uint8_t* alpha,

@@ -33,13 +33,6 @@ inline uint32_t blendPixel(uint32_t s, uint32_t d) {
     return rb | ga << 8;
 }
 
-// blendPixels, with the few pixels of a short stretch done here and then.
-inline void blendStretch(uint32_t* dst, const uint32_t* src, int n) {
-    if (n >= 8) return blendPixels(dst, src, n);
-    for (int i = 0; i < n; ++i)
-        dst[i] = blendPixel(src[i], dst[i]);
-}
-
 // The pixels of the frame being drawn, when copies can go into them directly: the renderer
 // is software, draws to its window (no target texture, no scale, the whole output as its
 // viewport) and the surface is 32-bit RGB. Call SDL_RenderFlush before writing, so that what
