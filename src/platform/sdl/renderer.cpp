@@ -24,6 +24,7 @@ struct WidgetRef {
     int depth;
     size_t seq;
     const Component* widget;
+    DrawnKind kind;
 };
 
 // Screen pixels with y up (the engine's) to target pixels with y down (SDL's).
@@ -100,10 +101,11 @@ void Renderer::drawScene(Engine& e) {
     std::vector<const Camera*> cams;
     for (auto& o : e.objects()) {
         if (!o->activeInHierarchy()) continue;
-        for (auto& c : o->components())
-            if (auto* cam = dynamic_cast<const Camera*>(c.get());
-                cam && cam->enabled() && cam->role != Camera::Role::Other)
-                cams.push_back(cam);
+        for (auto& c : o->components()) {
+            if (kinds_.of(*c) != DrawnKind::Camera) continue;
+            auto* cam = static_cast<const Camera*>(c.get());
+            if (cam->enabled() && cam->role != Camera::Role::Other) cams.push_back(cam);
+        }
     }
     std::stable_sort(cams.begin(), cams.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -154,9 +156,11 @@ void Renderer::drawWorld(Engine& e, const Camera& cam, int screenH, bool fill) {
     size_t seq = 0;
     for (auto& o : e.objects()) {
         if (!o->activeInHierarchy()) continue;
-        for (auto& c : o->components())
-            if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get()); sr && sr->enabled())
-                list.push_back({o->transform().position().z, sr->order, seq++, sr});
+        for (auto& c : o->components()) {
+            if (kinds_.of(*c) != DrawnKind::Sprite || !c->enabled()) continue;
+            auto* sr = static_cast<const SpriteRenderer*>(c.get());
+            list.push_back({o->transform().position().z, sr->order, seq++, sr});
+        }
     }
     std::stable_sort(list.begin(), list.end(), [](const Sprite& a, const Sprite& b) {
         if (a.z != b.z) return a.z > b.z;
@@ -216,11 +220,12 @@ void Renderer::drawWidgets(Engine& e, const Camera& cam) {
     for (auto& o : e.objects()) {
         if (!o->activeInHierarchy()) continue;
         for (auto& c : o->components()) {
-            if (!c->enabled()) continue;
-            if (auto* w = dynamic_cast<const Widget*>(c.get()))
-                list.push_back({w->depth, seq++, w});
-            else if (auto* sb = dynamic_cast<const ScrollBar*>(c.get()))
-                list.push_back({sb->depth, seq++, sb});
+            const DrawnKind k = kinds_.of(*c);
+            if (!DrawnKinds::widget(k) || !c->enabled()) continue;
+            const int depth = k == DrawnKind::ScrollBar
+                                  ? static_cast<const ScrollBar*>(c.get())->depth
+                                  : static_cast<const Widget*>(c.get())->depth;
+            list.push_back({depth, seq++, c.get(), k});
         }
     }
     std::stable_sort(list.begin(), list.end(),
@@ -229,7 +234,8 @@ void Renderer::drawWidgets(Engine& e, const Camera& cam) {
     const float ppu = pixelsPerUnit(cam, s);
     for (const WidgetRef& it : list) {
         const Component* c = it.widget;
-        if (auto* sp = dynamic_cast<const UISprite*>(c)) {
+        if (it.kind == DrawnKind::UISprite) {
+            auto* sp = static_cast<const UISprite*>(c);
             if (sp->spriteName.empty()) continue;
             const Region& r = store_.sprite(sp->atlas, sp->spriteName);
             Rect px = widgetPixels(cam, s, sp->worldRect());
@@ -250,13 +256,15 @@ void Renderer::drawWidgets(Engine& e, const Camera& cam) {
                     batch_.radial(r, px, f, sp->color);
                     break;
             }
-        } else if (auto* bar = dynamic_cast<const ProgressBar*>(c)) {
+        } else if (it.kind == DrawnKind::ProgressBar) {
+            auto* bar = static_cast<const ProgressBar*>(c);
             Rect px = widgetPixels(cam, s, bar->worldRect());
             float v = std::clamp(bar->value, 0.0f, 1.0f);
             batch_.rect(store_.sprite(bar->atlas, bar->background), px, bar->color);
             batch_.quad(store_.sprite(bar->atlas, bar->foreground), {px.x, px.y + px.height},
                         {px.width * v, 0}, {0, -px.height}, 0, v, 0, 1, bar->color);
-        } else if (auto* sb = dynamic_cast<const ScrollBar*>(c)) {
+        } else if (it.kind == DrawnKind::ScrollBar) {
+            auto* sb = static_cast<const ScrollBar*>(c);
             Rect px = widgetPixels(cam, s, sb->worldRect());
             batch_.rect(store_.sprite("UI", "scroll_bg"), px, {});
             Rect thumb = px;
@@ -268,7 +276,8 @@ void Renderer::drawWidgets(Engine& e, const Camera& cam) {
                 thumb.x = px.x + (px.width - thumb.width) * sb->value;
             }
             batch_.rect(store_.sprite("UI", "scroll_thumb"), thumb, {});
-        } else if (auto* label = dynamic_cast<const Label*>(c)) {
+        } else if (it.kind == DrawnKind::Label) {
+            auto* label = static_cast<const Label*>(c);
             Rect px = widgetPixels(cam, s, label->worldRect());
             float size = label->fontSize * std::fabs(label->transform().lossyScale().y) * ppu;
             // An empty field shows its hint faint, after the caret when it is typed into.

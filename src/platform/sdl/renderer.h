@@ -20,6 +20,7 @@
 
 #include "platform/sdl/backdrop.h"
 #include "platform/sdl/batch.h"
+#include "platform/sdl/drawn_kind.h"
 #include "platform/sdl/overlay.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/texture_store.h"
@@ -73,6 +74,7 @@ class Renderer {
     Backdrop backdrop_;
     std::vector<WorldQuad> quads_;  // the world view's draws this frame
     Overlay overlay_;
+    DrawnKinds kinds_;
     Stats stats_, frame_;
 };
 
