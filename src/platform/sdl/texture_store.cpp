@@ -126,6 +126,32 @@ Image checker() {
 std::string key(std::string_view atlas, std::string_view name) {
     return std::string(atlas) + "/" + std::string(name);
 }
+
+// The key of a picture looked up every frame, made in place: no allocation for a name of the
+// usual length (a frame asks for a few dozen pictures by name).
+class KeyView {
+  public:
+    KeyView(std::string_view atlas, std::string_view name) {
+        const size_t n = atlas.size() + 1 + name.size();
+        if (n > sizeof buffer_) {
+            long_ = key(atlas, name);
+            view_ = long_;
+            return;
+        }
+        std::copy(atlas.begin(), atlas.end(), buffer_);
+        buffer_[atlas.size()] = '/';
+        std::copy(name.begin(), name.end(), buffer_ + atlas.size() + 1);
+        view_ = {buffer_, n};
+    }
+    KeyView(const KeyView&) = delete;  // the view points into this one's buffer
+    KeyView& operator=(const KeyView&) = delete;
+    std::string_view view() const { return view_; }
+
+  private:
+    char buffer_[128];
+    std::string long_;
+    std::string_view view_;
+};
 }  // namespace
 
 int pageSizeFor(SDL_Renderer* renderer) {
@@ -289,7 +315,7 @@ SDL_Texture* TextureStore::page(int i) {
 
 const Region* TextureStore::find(std::string_view atlas, std::string_view name) {
     waitForArt();
-    auto it = regions_.find(key(atlas, name));
+    auto it = regions_.find(KeyView(atlas, name).view());
     if (it == regions_.end()) return nullptr;
     if (it->second.page >= 0 && !onDemand_) uploadPage(it->second.page);
     return &it->second;
