@@ -217,6 +217,8 @@ Vec2 side(int halfPixels, int turn) {
 using Floats4 = float __attribute__((vector_size(16)));
 using Ints4 = int32_t __attribute__((vector_size(16)));
 
+uint32_t mixTaps(const Region& r, int x0, int y0, float fx, float fy);
+
 // Bilinear sample (nearest for a sharp one) of a picture in its page at texel coordinates (x, y),
 // centres at .5; the padding around the picture keeps the edge texels' neighbours in range.
 uint32_t sample(const Region& r, float x, float y) {
@@ -228,6 +230,11 @@ uint32_t sample(const Region& r, float x, float y) {
     y = std::clamp(y - 0.5f, -0.5f, float(r.height) - 0.5f);
     int x0 = int(std::floor(x)), y0 = int(std::floor(y));
     float fx = x - float(x0), fy = y - float(y0);
+    return mixTaps(r, x0, y0, fx, fy);
+}
+
+// The bilinear mix of the four texels from (x0, y0), fx and fy of the way to the next ones.
+uint32_t mixTaps(const Region& r, int x0, int y0, float fx, float fy) {
     const uint32_t* row0 = r.pixels + ptrdiff_t(y0) * r.pitch;
     const uint32_t* row1 = row0 + r.pitch;
     uint32_t p[4] = {row0[x0], row0[x0 + 1], row1[x0], row1[x0 + 1]};
@@ -245,6 +252,23 @@ uint32_t sample(const Region& r, float x, float y) {
     Ints4 c = __builtin_convertvector(v + 0.5f, Ints4);
     c = c < 0 ? 0 : c, c = c > 255 ? 255 : c;
     return uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | uint32_t(c[3]) << 24;
+}
+
+// sample() of a filtered picture at four points: where each falls comes four at a time, with the
+// same sums lane by lane as one by one (so the same bits), and the four texels' mix pixel by
+// pixel.
+void sample4(const Region& r, Floats4 x, Floats4 y, uint32_t* out) {
+    const float hx = float(r.width) - 0.5f, hy = float(r.height) - 0.5f;
+    x = x - 0.5f, y = y - 0.5f;
+    x = x < -0.5f ? -0.5f : x, x = hx < x ? hx : x;
+    y = y < -0.5f ? -0.5f : y, y = hy < y ? hy : y;
+    Ints4 ix = __builtin_convertvector(x, Ints4), iy = __builtin_convertvector(y, Ints4);
+    ix += __builtin_convertvector(ix, Floats4) > x;  // truncated up: one less
+    iy += __builtin_convertvector(iy, Floats4) > y;
+    const Floats4 fx = x - __builtin_convertvector(ix, Floats4),
+                  fy = y - __builtin_convertvector(iy, Floats4);
+    for (int k = 0; k < 4; ++k)
+        out[k] = mixTaps(r, ix[k], iy[k], fx[k], fy[k]);
 }
 
 // Per bilinear tap of a picture, from texel (x0, y0) at (y0 + 1) * (width + 1) + x0 + 1 for x0
@@ -330,7 +354,18 @@ void turnedRow(const Region& r, const PictureTaps& taps, const Turn& tn, int y, 
         const bool in = row.inside[size_t(x)] != 0;
         n += r.sharp ? in : in & (taps.any[size_t(row.tap[size_t(x)])] != 0);
     }
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    for (; !r.sharp && i + 4 <= n; i += 4) {
+        const int32_t* at = row.shows.data() + i;
+        Floats4 sx, sy;
+        for (int k = 0; k < 4; ++k)
+            sx[k] = row.s[size_t(at[k])] * rw, sy[k] = (1 - row.t[size_t(at[k])]) * rh;
+        uint32_t p[4];
+        sample4(r, sx, sy, p);
+        for (int k = 0; k < 4; ++k)
+            out[at[k]] = tint && p[k] != 0 ? tinted(p[k], tn.tint) : p[k];
+    }
+    for (; i < n; ++i) {
         const size_t x = size_t(row.shows[size_t(i)]);
         const uint32_t p = sample(r, row.s[x] * rw, (1 - row.t[x]) * rh);
         out[x] = tint && p != 0 ? tinted(p, tn.tint) : p;
