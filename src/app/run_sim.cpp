@@ -190,13 +190,15 @@ SimEnd RunSim::step(bool jumpKey, bool swipeJump) {
     live.clear();
     liveIndex.clear();
     const Box2 reach = body_.box.grown(2);
-    const bool extents = world_.extents.size() == world_.solids.size();
-    for (uint32_t i = 0; i < world_.solids.size(); ++i) {
-        if (marks_[i].gone) continue;
-        if (extents &&
-            (world_.extents[i].max.x < reach.min.x || world_.extents[i].min.x > reach.max.x))
-            continue;
-        const SimSolid& solid = world_.solids[i];
+    // Sizes and places read once: the loop's pushes could alias them for the compiler.
+    const uint32_t n = uint32_t(world_.solids.size());
+    const SimSolid* solids = world_.solids.data();
+    const Box2* extents = world_.extents.size() == n ? world_.extents.data() : nullptr;
+    const Mark* marks = marks_.data();
+    for (uint32_t i = 0; i < n; ++i) {
+        if (marks[i].gone) continue;
+        if (extents && (extents[i].max.x < reach.min.x || extents[i].min.x > reach.max.x)) continue;
+        const SimSolid& solid = solids[i];
         Box2 b = solid.at(steps_);
         // Something that moves into the character passes through it in the game, or not,
         // depending on the frame; the model takes it as met.
@@ -220,19 +222,22 @@ SimEnd RunSim::step(bool jumpKey, bool swipeJump) {
     float sweptLo = body_.box.min.x, sweptHi = body_.box.max.x;
     for (const Box2& leg : r.swept())
         sweptLo = std::min(sweptLo, leg.min.x), sweptHi = std::max(sweptHi, leg.max.x);
-    const std::vector<Box2>& coins = world_.coins;
+    const Box2* coins = world_.coins.data();
+    const uint32_t coinCount = uint32_t(world_.coins.size());
+    const bool inOrder = world_.coinsInOrder;
+    uint8_t* taken = taken_.data();
     uint32_t i = 0;
-    if (world_.coinsInOrder && sweptLo >= coinsBehind_) {
-        for (i = firstCoin_; i < coins.size() && coins[i].max.x <= sweptLo; ++i) {
+    if (inOrder && sweptLo >= coinsBehind_) {
+        for (i = firstCoin_; i < coinCount && coins[i].max.x <= sweptLo; ++i) {
         }
         firstCoin_ = i, coinsBehind_ = sweptLo;
     }
-    for (; i < coins.size(); ++i) {
-        if (world_.coinsInOrder && coins[i].min.x >= sweptHi) break;
-        if (!taken_[i] && coins[i].max.x > sweptLo && coins[i].min.x < sweptHi)
+    for (; i < coinCount; ++i) {
+        if (inOrder && coins[i].min.x >= sweptHi) break;
+        if (!taken[i] && coins[i].max.x > sweptLo && coins[i].min.x < sweptHi)
             for (const Box2& leg : r.swept())
                 if (leg.overlaps(coins[i])) {
-                    taken_[i] = 1;
+                    taken[i] = 1;
                     ++coins_;
                     break;
                 }

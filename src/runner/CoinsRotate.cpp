@@ -15,12 +15,22 @@ engine::Quat turnBy(float degrees) {
     if (!(degrees == last)) q = engine::Quat::angleAxis(degrees, engine::kUp), last = degrees;
     return q;
 }
+
+// Hundreds of coins ask in every frame: the run found in play last time mostly still is, and
+// one look at it answers for them all.
+bool anyRunInPlay() {
+    static thread_local const state::RunStatics* last = nullptr;
+    if (last && last->gamestate == state::PLAY) return true;
+    for (auto& w : state::worlds())
+        if (w.run->gamestate == state::PLAY) {
+            last = w.run;
+            return true;
+        }
+    return false;
+}
 }  // namespace
 
 void CoinsRotate::update() {
-    bool anyPlay = false;
-    for (auto& w : state::worlds())
-        anyPlay |= w.run->gamestate == state::PLAY;
-    if (!anyPlay) return;
+    if (!anyRunInPlay()) return;
     transform().spin(turnBy(kRadiansPerSecond * engine().deltaTime() * engine::kRad2Deg));
 }

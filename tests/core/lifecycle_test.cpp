@@ -147,6 +147,26 @@ TEST_F(EngineTest, DestroyAtTheEndOfTheFrameAndAfterADelay) {
     EXPECT_EQ(destroys, 3);
 }
 
+TEST_F(EngineTest, UpdatesFollowTheListAsObjectsComeAndGo) {
+    // A behaviour with the empty default update is passed over, and a destroy moves the
+    // others up the list: neither may shift an update to another behaviour or lose one.
+    data.scene("s", R"([{"name": "a", "components": [{"type": "Probe"}]}])");
+    makeEngine().loadSceneNow("s");
+    eng->createObject("plain")->add<engine::Behaviour>();
+    eng->createObject("b")->add<Probe>();
+    eng->createObject("c")->add<Probe>();
+    frames(2);
+    eng->destroy(eng->find("a"));
+    frames(1);
+    journal().clear();
+    frames(1);
+    EXPECT_EQ(journal(), (Strings{"b.update", "c.update"}));
+    eng->createObject("d")->add<Probe>();
+    journal().clear();
+    frames(1);
+    EXPECT_EQ(journal(), (Strings{"d.start", "b.update", "c.update", "d.update"}));
+}
+
 TEST_F(EngineTest, TimeScaleZeroFreezesScaledTimeButUpdatesRun) {
     data.scene("s", R"([{"name": "a", "components": [{"type": "Probe"}]}])");
     makeEngine().loadSceneNow("s");

@@ -104,22 +104,36 @@ void Engine::runStarts() {
     }
 }
 
+template <class Skip>
+const std::vector<uint32_t>& Engine::passList(PassList& list, Skip skip) {
+    if (!list.stale) return list.at;
+    list.at.clear();
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        if (behaviours_[i] && !skip(*behaviours_[i])) list.at.push_back(uint32_t(i));
+    list.stale = false;
+    return list.at;
+}
+
 void Engine::runUpdates() {
-    const size_t n = behaviours_.size();  // objects made during this frame update from the next
-    for (size_t i = 0; i < n; ++i) {
+    // Made before the walk: objects made during this frame update from the next.
+    const std::vector<uint32_t>& at =
+        passList(updateList_, [](const Behaviour& b) { return b.noUpdate_; });
+    for (uint32_t i : at) {
         Behaviour* b = behaviours_[i];
-        if (!b || b->noUpdate_ || !b->started_ || b->destroyed_ || !b->isActiveAndEnabled())
-            continue;
+        if (b->noUpdate_ || !b->started_ || b->destroyed_ || !b->isActiveAndEnabled()) continue;
         safeCall(b, "update", [&] { b->update(); });
+        if (b->noUpdate_) updateList_.stale = true;
     }
 }
 
 void Engine::guiPass(Gui& gui) {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
+    const std::vector<uint32_t>& at =
+        passList(guiList_, [](const Behaviour& b) { return b.noGui_; });
+    for (uint32_t i : at) {
         Behaviour* b = behaviours_[i];
-        if (!b || b->noGui_ || !b->started_ || b->destroyed_ || !b->isActiveAndEnabled()) continue;
+        if (b->noGui_ || !b->started_ || b->destroyed_ || !b->isActiveAndEnabled()) continue;
         safeCall(b, "onGUI", [&] { b->onGUI(gui); });
+        if (b->noGui_) guiList_.stale = true;
     }
 }
 
@@ -210,7 +224,10 @@ void Engine::adopt(std::vector<std::unique_ptr<GameObject>> objects) {
         byId_[g->id_] = g;
         for (auto& c : g->components_) {
             c->order_ = nextComponentOrder_++;
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_.push_back(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                behaviours_.push_back(b);
+                behavioursChanged();
+            }
             pendingStart_.push_back(c.get());
             startsDue_ = true;
         }
@@ -267,7 +284,10 @@ void Engine::onDeactivated(GameObject& obj) {
 void Engine::componentAdded(GameObject& obj, Component& c) {
     if (!obj.inWorld_) return;  // counted when the object is adopted
     c.order_ = nextComponentOrder_++;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        behaviours_.push_back(b);
+        behavioursChanged();
+    }
     pendingStart_.push_back(&c);
     startsDue_ = true;
     if (obj.activeInHierarchy_) {
@@ -460,6 +480,7 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
         for (auto& c : o->components_)
             deadComponents.insert(c.get());
     std::erase_if(behaviours_, [&](Behaviour* b) { return deadComponents.count(b) > 0; });
+    behavioursChanged();
     std::erase_if(pendingStart_, [&](Component* c) { return deadComponents.count(c) > 0; });
     // Children are owned by the list too; detach them so the destructors are simple.
     for (auto* o : all) {

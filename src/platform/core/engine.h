@@ -216,6 +216,17 @@ class Engine {
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::unordered_map<uint64_t, GameObject*> byId_;
     std::vector<Behaviour*> behaviours_;  // creation order; null where one was destroyed
+    // Where in behaviours_ the update or the GUI pass has something to call: most behaviours
+    // have the empty default of one or both, and a frame walks hundreds. Made again when the
+    // list changes or a pass finds another default.
+    struct PassList {
+        std::vector<uint32_t> at;
+        bool stale = true;
+    };
+    PassList updateList_, guiList_;
+    template <class Skip>
+    const std::vector<uint32_t>& passList(PassList& list, Skip skip);
+    void behavioursChanged() { updateList_.stale = guiList_.stale = true; }
     std::vector<Component*> pendingStart_;
     // Something joined the list or was switched on since it was last walked: a walk that would
     // only find every waiting component still off is skipped.
