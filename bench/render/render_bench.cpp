@@ -38,7 +38,11 @@ void BM_RenderAgainstFloor(benchmark::State& state, SceneCase c) {
     SDL_UpdateTexture(full, nullptr, pixels.data(), w * 4);
     SDL_SetTextureBlendMode(full, SDL_BLENDMODE_NONE);
 
-    double scene = 0, bare = 0, floor = 0;
+    // The scene's first frames also make the copies it keeps drawing; x_floor_settled leaves
+    // them out, to show what a frame costs once the scene runs.
+    constexpr int kSettled = 10;
+    double scene = 0, bare = 0, floor = 0, settledScene = 0, settledFloor = 0;
+    int frame = 0;
     for (auto _ : state) {
         game.frame();
         double t0 = cpuSeconds();
@@ -53,6 +57,7 @@ void BM_RenderAgainstFloor(benchmark::State& state, SceneCase c) {
         SDL_RenderPresent(r);
         double t3 = cpuSeconds();
         scene += t1 - t0, bare += t2 - t1, floor += t3 - t2;
+        if (frame++ >= kSettled) settledScene += t1 - t0, settledFloor += t3 - t2;
         state.SetIterationTime(t1 - t0);
     }
     SDL_DestroyTexture(full);
@@ -62,6 +67,7 @@ void BM_RenderAgainstFloor(benchmark::State& state, SceneCase c) {
     state.counters["scene_ms"] = scene / n * 1e3;
     state.counters["x_floor"] = floor > 0 ? scene / floor : 0;
     state.counters["x_bare"] = bare > 0 ? scene / bare : 0;
+    state.counters["x_floor_settled"] = settledFloor > 0 ? settledScene / settledFloor : 0;
     state.counters["draw_calls"] = fe.renderer().stats().drawCalls;
     state.counters["sprites"] = fe.renderer().stats().sprites;
     state.counters["composed"] = fe.renderer().stats().composed;
