@@ -1,7 +1,6 @@
 // plimbo: the game, in a window or headless.
 
 #include <algorithm>
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "app/autoplay.h"
 #include "app/game.h"
+#include "app/leave_now.h"
 #include "app/level_map.h"
 #include "app/options.h"
 #include "app/script.h"
@@ -17,7 +17,6 @@
 #include "platform/core/log.h"
 #include "platform/sdl/start_trace.h"
 #include "platform/settings/instance_lock.h"
-#include "platform/settings/settings.h"
 
 namespace {
 
@@ -75,13 +74,9 @@ int runHeadless(const app::Options& o) {
         game.start(game.startScene());
     if (script) return runScript(game, *script);
     if (o.autoplay || !o.map.empty()) {
-        // Nothing reads this run's objects any more: the settings are written, and taking the
-        // rest apart (a tenth of a short level's run) is left to the system.
+        // Taking the game apart would be a tenth of a short level's run.
         const int status = runAutoplay(game);
-        if (auto* settings = game.engine().service<engine::Settings>()) settings->flush();
-        std::cout.flush();
-        std::cerr.flush();
-        std::_Exit(status);
+        app::leaveNow(game.engine(), status);
     }
     for (int64_t i = 0; !o.frames || i < *o.frames; ++i) {
         if (game.engine().quitRequested()) break;

@@ -11,6 +11,7 @@
 #include "app/autoplay.h"
 #include "app/display_options.h"
 #include "app/game.h"
+#include "app/leave_now.h"
 #include "platform/adsdk/desktop_ads.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/mixer.h"
@@ -181,19 +182,13 @@ class SavingWatch {
     bool told_ = false;
 };
 
-// Closing fast: what must outlast the process is written (the settings, the window's size),
-// and the rest (objects, textures, the window, threads) the system lets go of faster than
-// taking it apart piece by piece would. Art still being painted or cached is not waited for:
-// the cache goes to a side file renamed only when whole, so a write cut short leaves no cache
-// (the next start paints again), never a wrong one.
+// Closing fast (see leaveNow), with the window's size kept. Art still being painted or cached
+// is not waited for: the cache goes to a side file renamed only when whole, so a write cut
+// short leaves no cache (the next start paints again), never a wrong one.
 [[noreturn]] void leave(engine::sdl::Frontend& fe, engine::Engine& e, int status) {
     engine::sdl::traceStart("leaving");
     fe.window().saveState();
-    if (auto* settings = e.service<engine::Settings>()) settings->flush();
-    engine::sdl::traceStart("left");
-    std::cout.flush();
-    std::cerr.flush();
-    std::_Exit(status);
+    leaveNow(e, status);
 }
 
 }  // namespace
@@ -214,7 +209,7 @@ int runWindowed(const Options& options) {
     // The game (settings, sounds, services) is made on another thread while SDL opens the
     // window and its renderer, the longest part of the start. A screenshot needs no sound.
     // SDL's events are started first, then the GL driver is loaded on the side: making the
-    // game loads libcurl, and libraries are loaded one at a time.
+    // game starts libcurl's loading, and libraries are loaded one at a time.
     SDL_InitSubSystem(SDL_INIT_EVENTS);
     if (!shooting) engine::sdl::preloadGlDriver();
     SdlAudio* audio = nullptr;

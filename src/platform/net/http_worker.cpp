@@ -240,7 +240,7 @@ void HttpWorker::begin(HttpJob& job, std::vector<Transfer*>& active) {
     t->redirects = job.redirects;
     t->body = std::move(job.body);
     t->maxBytes = options_.maxResponseBytes;
-    if (std::string problem = urlProblem(job.url); !problem.empty()) {
+    if (std::string problem = parseProblem(job.url); !problem.empty()) {
         std::lock_guard lock(mutex_);
         finished_.push_back({job.id, 0, std::move(problem), {}});
         return;

@@ -37,8 +37,7 @@ std::string schemeProblem(const std::string& url) {
     return {};
 }
 
-std::string urlProblem(const std::string& url) {
-    if (std::string problem = schemeProblem(url); !problem.empty()) return problem;
+std::string parseProblem(const std::string& url) {
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
     if (!u) return "cannot check the URL (out of memory?)";
     if (CURLUcode rc = curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0); rc != CURLUE_OK)

@@ -8,8 +8,8 @@ namespace engine::detail {
 // Empty when the URL starts with http: or https: (checked where the request is made, without
 // libcurl); otherwise what is wrong.
 std::string schemeProblem(const std::string& url);
-// Empty when the URL is an http or https URL that curl can parse; otherwise what is wrong.
-// Needs libcurl: the worker asks it before a transfer starts.
-std::string urlProblem(const std::string& url);
+// Empty when curl can parse the URL (its scheme already passed schemeProblem); otherwise what
+// is wrong. Needs libcurl: the worker asks it before a transfer starts.
+std::string parseProblem(const std::string& url);
 
 }  // namespace engine::detail

@@ -257,18 +257,28 @@ uint32_t mixTaps(const Region& r, int x0, int y0, float fx, float fy) {
 // sample() of a filtered picture at four points: where each falls comes four at a time, with the
 // same sums lane by lane as one by one (so the same bits), and the four texels' mix pixel by
 // pixel.
-void sample4(const Region& r, Floats4 x, Floats4 y, uint32_t* out) {
+// sample()'s clamp and floor, lane by lane: for four points (x, y) in the picture's pixels, with
+// the half pixel to the centres already taken off, the texel each one's bilinear tap starts at
+// and how far past it the point lies.
+struct TapsAt {
+    Ints4 ix, iy;
+    Floats4 fx, fy;
+};
+TapsAt tapsAt(const Region& r, Floats4 x, Floats4 y) {
     const float hx = float(r.width) - 0.5f, hy = float(r.height) - 0.5f;
-    x = x - 0.5f, y = y - 0.5f;
     x = x < -0.5f ? -0.5f : x, x = hx < x ? hx : x;
     y = y < -0.5f ? -0.5f : y, y = hy < y ? hy : y;
     Ints4 ix = __builtin_convertvector(x, Ints4), iy = __builtin_convertvector(y, Ints4);
     ix += __builtin_convertvector(ix, Floats4) > x;  // truncated up: one less
     iy += __builtin_convertvector(iy, Floats4) > y;
-    const Floats4 fx = x - __builtin_convertvector(ix, Floats4),
-                  fy = y - __builtin_convertvector(iy, Floats4);
+    return {ix, iy, x - __builtin_convertvector(ix, Floats4),
+            y - __builtin_convertvector(iy, Floats4)};
+}
+
+void sample4(const Region& r, Floats4 x, Floats4 y, uint32_t* out) {
+    const TapsAt at = tapsAt(r, x - 0.5f, y - 0.5f);
     for (int k = 0; k < 4; ++k)
-        out[k] = mixTaps(r, ix[k], iy[k], fx[k], fy[k]);
+        out[k] = mixTaps(r, at.ix[k], at.iy[k], at.fx[k], at.fy[k]);
 }
 
 // Per bilinear tap of a picture, from texel (x0, y0) at (y0 + 1) * (width + 1) + x0 + 1 for x0
@@ -338,14 +348,8 @@ void turnedRow(const Region& r, const PictureTaps& taps, const Turn& tn, int y, 
         const Ints4 inside = (s >= 0) & (s < 1) & (t >= 0) & (t < 1);
         std::memcpy(row.inside.data() + x, &inside, sizeof inside);
         if (r.sharp) continue;
-        // sample()'s clamp and floor, lane by lane.
-        Floats4 cx = s * rw - 0.5f, cy = (1 - t) * rh - 0.5f;
-        cx = cx < -0.5f ? -0.5f : cx, cx = rw - 0.5f < cx ? rw - 0.5f : cx;
-        cy = cy < -0.5f ? -0.5f : cy, cy = rh - 0.5f < cy ? rh - 0.5f : cy;
-        Ints4 ix = __builtin_convertvector(cx, Ints4), iy = __builtin_convertvector(cy, Ints4);
-        ix += __builtin_convertvector(ix, Floats4) > cx;  // truncated up: one less
-        iy += __builtin_convertvector(iy, Floats4) > cy;
-        const Ints4 tap = (iy + 1) * taps.width + ix + 1;
+        const TapsAt at = tapsAt(r, s * rw - 0.5f, (1 - t) * rh - 0.5f);
+        const Ints4 tap = (at.iy + 1) * taps.width + at.ix + 1;
         std::memcpy(row.tap.data() + x, &tap, sizeof tap);
     }
     int n = 0;
