@@ -65,6 +65,7 @@ int runHeadless(const app::Options& o) {
     std::optional<app::Script> script;
     if (!o.script.empty() && !(script = app::loadScript(o.script, std::cerr))) return 1;
     app::Game game(o);
+    engine::sdl::traceStart("game made");
     // A script whose first command loads a scene starts there instead of at the start scene.
     bool skipStart = script && o.scene.empty() && !script->commands.empty() &&
                      std::string_view(script->commands.front().row->name) == "scene";
@@ -72,10 +73,12 @@ int runHeadless(const app::Options& o) {
         game.makePersistentObjects();
     else
         game.start(game.startScene());
+    engine::sdl::traceStart("scene loaded");
     if (script) return runScript(game, *script);
     if (o.autoplay || !o.map.empty()) {
         // Taking the game apart would be a tenth of a short level's run.
         const int status = runAutoplay(game);
+        engine::sdl::traceStart("played");
         app::leaveNow(game.engine(), status);
     }
     for (int64_t i = 0; !o.frames || i < *o.frames; ++i) {
