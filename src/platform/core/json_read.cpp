@@ -47,12 +47,16 @@ class Builder final : public nlohmann::json_sax<json> {
     bool end_array() override { return close(); }
 
     bool key(string_t& k) override {
+        // One look into the object both finds a duplicate and makes the member's slot; a key
+        // that is already there is left in k.
         Open& top = stack_.back();
-        if (top.value->contains(k)) {
+        auto [it, added] = top.value->get_ref<json::object_t&>().try_emplace(std::move(k));
+        if (!added) {
             error = "at " + pointer(k) + ": duplicate key \"" + excerpt(k) + "\"";
             return false;
         }
-        top.key = std::move(k);
+        top.member = &it->second;
+        top.key = &it->first;
         return true;
     }
 
@@ -69,18 +73,22 @@ class Builder final : public nlohmann::json_sax<json> {
             size_t colon = at == what.npos ? what.npos : what.find(": ", at);
             reason = colon == what.npos ? std::string(what) : std::string(what.substr(colon + 2));
         }
-        error = place(position) + ": " + excerpt(reason, kReasonExcerpt);
+        error = lineAndColumn(position) + ": " + excerpt(reason, kReasonExcerpt);
         return false;
     }
 
   private:
+    // Where each open value sits is kept as a key in its parent's map (whose keys stay put) or
+    // an index, and spelt out only for a message.
     struct Open {
         json* value;
-        std::string segment;  // where it sits in its parent
-        std::string key;      // of the member being read, in an object
+        const std::string* inKey;          // its key in the parent object, or
+        size_t inIndex;                    // its place in the parent array
+        json* member = nullptr;            // in an object: the slot of the member being read
+        const std::string* key = nullptr;  // and its key
     };
 
-    std::string place(size_t offset) const {
+    std::string lineAndColumn(size_t offset) const {
         offset = std::min(offset, text_.size());
         std::string_view before = text_.substr(0, offset);
         size_t line = size_t(std::count(before.begin(), before.end(), '\n')) + 1;
@@ -89,51 +97,54 @@ class Builder final : public nlohmann::json_sax<json> {
         return "line " + std::to_string(line) + ", column " + std::to_string(column);
     }
 
-    std::string nextSegment() const {
+    static std::string segment(const std::string* key, size_t index) {
+        return key ? pointerSegment(*key) : std::to_string(index);
+    }
+
+    // The next value's key in the innermost open object, or its index in the open array.
+    std::pair<const std::string*, size_t> next() const {
         const Open& top = stack_.back();
-        return top.value->is_array() ? std::to_string(top.value->size()) : top.key;
+        if (top.value->is_array()) return {nullptr, top.value->size()};
+        return {top.key, 0};
     }
 
     std::string pointer(std::string_view last) const {
         std::string p;
         for (size_t i = 1; i < stack_.size(); ++i)
-            p += "/" + pointerSegment(stack_[i].segment);
+            p += "/" + segment(stack_[i].inKey, stack_[i].inIndex);
         p += "/" + pointerSegment(last);
         return excerpt(p, kPointerExcerpt);
     }
 
-    json* place(json&& v, std::string* segment) {
+    json* place(json&& v) {
         if (stack_.empty()) {
             root = std::move(v);
             return &root;
         }
         Open& top = stack_.back();
-        *segment = nextSegment();
         if (top.value->is_array()) {
             top.value->push_back(std::move(v));
             return &top.value->back();
         }
-        json& slot = (*top.value)[top.key];
-        slot = std::move(v);
-        return &slot;
+        *top.member = std::move(v);
+        return top.member;
     }
 
     template <class V>
     bool put(V&& v) {
-        std::string segment;
-        place(json(std::forward<V>(v)), &segment);
+        place(json(std::forward<V>(v)));
         return true;
     }
 
     bool open(json&& container) {
+        auto [key, index] = stack_.empty() ? std::pair<const std::string*, size_t>{} : next();
         if (int(stack_.size()) >= maxDepth_) {
-            error = "at " + pointer(nextSegment()) + ": values nested deeper than " +
-                    std::to_string(maxDepth_) + " levels";
+            error = "at " + pointer(key ? *key : std::to_string(index)) +
+                    ": values nested deeper than " + std::to_string(maxDepth_) + " levels";
             return false;
         }
-        std::string segment;
-        json* where = place(std::move(container), &segment);
-        stack_.push_back({where, std::move(segment), {}});
+        json* where = place(std::move(container));
+        stack_.push_back({where, key, index});
         return true;
     }
 
