@@ -35,12 +35,6 @@ void* sdl() {
     return lib;
 }
 
-// SDL_ttf brings SDL in as its own dependency: the same, already loaded, library.
-void* ttf() {
-    static void* lib = sdl() ? open("libSDL2_ttf-2.0.so.0") : nullptr;
-    return lib;
-}
-
 template <class F>
 F real(void* lib, const char* name) {
     return lib ? reinterpret_cast<F>(dlsym(lib, name)) : nullptr;
@@ -48,6 +42,20 @@ F real(void* lib, const char* name) {
 
 const char* notLoaded() {
     return loadProblem().c_str();
+}
+
+// SDL_ttf brings SDL in as its own dependency: the same, already loaded, library. Whoever
+// calls a font function learns why it failed from SDL_GetError, as from SDL_ttf itself.
+void* ttf() {
+    static void* lib = [] {
+        if (!sdl()) return static_cast<void*>(nullptr);
+        void* l = open("libSDL2_ttf-2.0.so.0");
+        if (!l)
+            if (auto say = real<int (*)(const char*, ...)>(sdl(), "SDL_SetError"))
+                say("%s", notLoaded());
+        return l;
+    }();
+    return lib;
 }
 
 }  // namespace
