@@ -28,15 +28,34 @@ Leg moveAlong(const Box2& b, float amount, float skin, std::span<const Box2> sol
         travel = std::max(0.0f, gap - skin);
         return true;
     };
+    // One pass finds the nearest stop and keeps the solids that could be at it (no farther
+    // than the whole leg); those within the epsilon of the nearest are the ones touched. A
+    // move meets a handful of solids, so a second pass is needed only past the kept few.
+    constexpr uint32_t kKept = 16;
+    uint32_t kept[kKept];
+    float keptAt[kKept];
+    uint32_t count = 0;
     float best = want;
     float t = 0;
-    for (const Box2& s : solids)
-        if (travelTo(s, t) && t < best) best = t;
+    const uint32_t n = uint32_t(solids.size());
+    for (uint32_t i = 0; i < n; ++i) {
+        if (!travelTo(solids[i], t)) continue;
+        if (t < best) best = t;
+        if (t <= want + kContactEpsilon) {
+            if (count < kKept) kept[count] = i, keptAt[count] = t;
+            ++count;
+        }
+    }
     Leg leg;
     leg.travel = dir * best;
-    if (best < want)
-        for (uint32_t i = 0; i < solids.size(); ++i)
-            if (travelTo(solids[i], t) && t <= best + kContactEpsilon) leg.touched.push_back(i);
+    if (best >= want) return leg;
+    if (count <= kKept) {
+        for (uint32_t k = 0; k < count; ++k)
+            if (keptAt[k] <= best + kContactEpsilon) leg.touched.push_back(kept[k]);
+        return leg;
+    }
+    for (uint32_t i = 0; i < n; ++i)
+        if (travelTo(solids[i], t) && t <= best + kContactEpsilon) leg.touched.push_back(i);
     return leg;
 }
 

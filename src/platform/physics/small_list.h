@@ -15,17 +15,13 @@ class SmallList {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
   public:
+    // The common case inline at every caller; the spill, which hardly ever happens, is not.
     void push_back(const T& v) {
-        if (!spilled_ && size_ < N) {
+        if (!spilled_ && size_ < N) [[likely]] {
             inline_.items[size_++] = v;
             return;
         }
-        if (!spilled_) {
-            heap_.assign(inline_.items, inline_.items + N);
-            spilled_ = true;
-        }
-        heap_.push_back(v);
-        ++size_;
+        spill(v);
     }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -34,6 +30,15 @@ class SmallList {
     const T& operator[](size_t i) const { return begin()[i]; }
 
   private:
+    [[gnu::noinline]] void spill(const T& v) {
+        if (!spilled_) {
+            heap_.assign(inline_.items, inline_.items + N);
+            spilled_ = true;
+        }
+        heap_.push_back(v);
+        ++size_;
+    }
+
     union Slots {
         Slots() {}
         T items[N];
