@@ -1,6 +1,7 @@
 #include "platform/sdl/sized_copies.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -21,10 +22,31 @@ uint32_t tinted(uint32_t p, SDL_Color c) {
     return a << 24 | r << 16 | g << 8 | b;
 }
 
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+using Shorts16 = uint16_t __attribute__((vector_size(32)));
+
+// tinted() of every pixel, four at a time: each byte times its channel's tint in a 16-bit lane,
+// and the exact quotient by 255 of such a product (at most 255 * 255) as (p + 1 + p / 256) / 256.
+// A see-through pixel stays see-through, as it does one by one.
 void applyTint(std::vector<uint32_t>& argb, SDL_Color c) {
+    static_assert(std::endian::native == std::endian::little, "pixels read as b, g, r, a bytes");
     if (packedTint(c) == 0xffffffffu) return;
-    for (uint32_t& p : argb)
-        if (p != 0) p = tinted(p, c);  // nothing stays nothing: most of a sparse picture (rain)
+    Shorts16 by{};
+    for (int i = 0; i < 16; i += 4)
+        by[i] = c.b, by[i + 1] = c.g, by[i + 2] = c.r, by[i + 3] = c.a;
+    uint32_t* px = argb.data();
+    const size_t n = argb.size();
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Bytes16 b;
+        std::memcpy(&b, px + i, sizeof b);
+        Shorts16 p = __builtin_convertvector(b, Shorts16) * by;
+        p = (p + 1 + (p >> 8)) >> 8;
+        b = __builtin_convertvector(p, Bytes16);
+        std::memcpy(px + i, &b, sizeof b);
+    }
+    for (; i < n; ++i)
+        px[i] = tinted(px[i], c);
 }
 
 // The copy cut into bands of kBand rows, each band into runs of kBand-pixel cells that are all
@@ -75,12 +97,17 @@ void spansOf(const std::vector<uint32_t>& argb, int w, int h, SizedCopy& c) {
         c.rowSpans[size_t(y)] = uint32_t(c.spans.size());
         const uint32_t* row = argb.data() + ptrdiff_t(y) * w;
         auto alpha = [&](int x) { return row[x] >> 24; };
-        // The end of the stretch of pixels from x whose alpha is `a`; see-through ones four at
-        // a time (the gaps of a sparse copy are most of it).
+        // The end of the stretch of pixels from x whose alpha is `a` (0 or 255), eight at a time
+        // (the gaps of a sparse copy are most of it, the body of an opaque one all of it).
         auto runOf = [&](int x, uint32_t a) {
-            if (a == 0)
-                while (x + 4 <= w && ((row[x] | row[x + 1] | row[x + 2] | row[x + 3]) >> 24) == 0)
-                    x += 4;
+            const uint32_t flip = a == 0 ? 0 : ~0u;  // the pixels' bits for all of them to be 0
+            while (x + 8 <= w) {
+                uint32_t any = 0;
+                for (int i = 0; i < 8; ++i)
+                    any |= row[x + i] ^ flip;
+                if (any >> 24) break;
+                x += 8;
+            }
             while (x < w && alpha(x) == a)
                 ++x;
             return x;
