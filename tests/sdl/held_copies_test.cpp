@@ -1,6 +1,5 @@
 // Copies held and drawn together into the window's pixels (a band at a time, each leaving out
-// what a later opaque one covers, a fog bank blending from the backdrop's own pixels) must come
-// out as the same copies drawn one by one, to the bit.
+// what a later opaque one covers) must come out as the same copies drawn one by one, to the bit.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -113,7 +113,6 @@ void Batch::drawHeld() {
                   [](const SDL_Rect& a, const SDL_Rect& b) { return a.x < b.x; });
     }
     coversAt_[held_.size()] = covers_.size();
-    findUnders();
     // A band of rows at a time down the target, every copy in its turn: each pixel still sees
     // the copies in the order they came, and the band they go into stays in the cache meanwhile.
     for (int y0 = top; y0 < bottom; y0 += kBandRows)
@@ -121,99 +120,29 @@ void Batch::drawHeld() {
             const Held& h = held_[i];
             const int y1 = std::min({y0 + kBandRows, bottom, h.at.y + h.at.h});
             for (int ty = std::max(y0, h.at.y); ty < y1; ++ty)
-                drawRow(i, covers_.data() + coversAt_[i], covers_.data() + coversAt_[i + 1], ty);
+                drawRow(h, covers_.data() + coversAt_[i], covers_.data() + coversAt_[i + 1], ty);
         }
     direct_ += int(held_.size());
     held_.clear();
 }
 
-namespace {
-// Every row of the copy is one opaque stretch as wide as the copy (a composed backdrop).
-bool opaqueThrough(const SizedCopy& c) {
-    return c.solid.x == 0 && c.solid.y == 0 && c.solid.w == c.width && c.solid.h == c.height;
-}
-
-bool inside(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
-}
-}  // namespace
-
-// A copy of one colour (a fog bank) whose nearest held copy below it is wholly opaque there (the
-// backdrop) blends from that copy's pixels instead of the target's, and the opaque copy leaves
-// those pixels out: what it would have put there is what the fog reads, so each pixel is
-// written once instead of copied and then read and written again.
-void Batch::findUnders() {
-    under_.assign(held_.size(), -1);
-    overs_.clear();
-    for (size_t k = 1; k < held_.size(); ++k) {
-        if (held_[k].copy->alphas.empty()) continue;
-        for (size_t j = k; j-- > 0;) {
-            if (!SDL_HasIntersection(&held_[j].at, &held_[k].at)) continue;
-            if (opaqueThrough(*held_[j].copy) && inside(held_[k].at, held_[j].at)) {
-                under_[k] = int(j);
-                overs_.push_back(k);
-            }
-            break;
-        }
-    }
-}
-
-void Batch::leftTo(size_t u, int ty) {
-    leftTo_.clear();
-    for (size_t k : overs_) {
-        const Held& h = held_[k];
-        if (size_t(under_[k]) != u || ty < h.at.y || ty >= h.at.y + h.at.h) continue;
-        const SizedCopy& c = *h.copy;
-        const int y = h.src.y + ty - h.at.y, shift = h.at.x - h.src.x;
-        for (uint32_t i = c.rowSpans[size_t(y)]; i < c.rowSpans[size_t(y) + 1]; ++i) {
-            const int x0 = std::max(c.spans[i].x, h.src.x),
-                      x1 = std::min(c.spans[i].x + c.spans[i].w, h.src.x + h.src.w);
-            if (x0 < x1) leftTo_.push_back({x0 + shift, x1 + shift});
-        }
-    }
-    std::sort(leftTo_.begin(), leftTo_.end());
-}
-
 // Row ty of the target from a held copy's stretches, less what the covers (sorted by x) hide.
-void Batch::drawRow(size_t at, const SDL_Rect* cover, const SDL_Rect* end, int ty) {
-    const Held& h = held_[at];
+void Batch::drawRow(const Held& h, const SDL_Rect* cover, const SDL_Rect* end, int ty) {
     const SizedCopy& c = *h.copy;
     const int y = h.src.y + ty - h.at.y;
     const uint32_t* pixels = c.spanPixels();
     uint32_t* to = target_.pixels + ptrdiff_t(ty) * target_.pitch + h.at.x - h.src.x;
-    // The opaque copy's pixels this one blends from, as `to` is laid out.
-    const uint32_t* under = nullptr;
-    if (under_[at] >= 0) {
-        const Held& u = held_[size_t(under_[at])];
-        const RowSpan& row = u.copy->spans[u.copy->rowSpans[size_t(u.src.y + ty - u.at.y)]];
-        under = u.copy->spanPixels() + row.at + (h.at.x - h.src.x) - (u.at.x - u.src.x);
-    }
-    const bool leaves = !overs_.empty() && opaqueThrough(c);
-    if (leaves) leftTo(at, ty);
     for (uint32_t i = c.rowSpans[size_t(y)]; i < c.rowSpans[size_t(y) + 1]; ++i) {
         const RowSpan& sp = c.spans[i];
-        auto copy = [&](int x0, int x1) {
-            if (x0 < x1) std::copy_n(pixels + sp.at + (x0 - sp.x), x1 - x0, to + x0);
-        };
         auto put = [&](int x0, int x1) {
             if (x0 >= x1) return;
             const uint32_t* from = pixels + sp.at + (x0 - sp.x);
-            if (sp.opaque && leaves) {
-                // Less the columns left to the copies that blend from this one.
-                const int shift = h.at.x - h.src.x;
-                for (auto [a, b] : leftTo_) {
-                    copy(x0, std::min(x1, a - shift));
-                    x0 = std::max(x0, b - shift);
-                }
-                copy(x0, x1);
-            } else if (sp.opaque) {
+            if (sp.opaque)
                 std::copy_n(from, x1 - x0, to + x0);
-            } else if (!c.alphas.empty()) {
-                blendColourOver(to + x0, under ? under + x0 : to + x0,
-                                c.alphas.data() + sp.at + (x0 - sp.x), c.colour, x1 - x0);
-            } else {
+            else if (!c.alphas.empty())
+                blendColour(to + x0, c.alphas.data() + sp.at + (x0 - sp.x), c.colour, x1 - x0);
+            else
                 blendPixels(to + x0, from, x1 - x0);
-            }
         };
         int x0 = std::max(sp.x, h.src.x);
         const int x1 = std::min(sp.x + sp.w, h.src.x + h.src.w);

@@ -68,12 +68,7 @@ class Batch {
         SDL_Rect src, at;  // the window of the copy, and where it lands (inside the target)
     };
     void drawHeld();
-    // Which held copies of one colour blend straight from the pixels of an opaque copy under
-    // them (see drawHeld), each in `under_`; -1 for the others.
-    void findUnders();
-    // Where in row ty the copies that blend from held copy u draw: u leaves those pixels to them.
-    void leftTo(size_t u, int ty);
-    void drawRow(size_t i, const SDL_Rect* cover, const SDL_Rect* end, int ty);
+    void drawRow(const Held& h, const SDL_Rect* cover, const SDL_Rect* end, int ty);
     void use(const Region& r);
     int vertex(const Region& r, Vec2 p, float u, float v, SDL_Color c);
 
@@ -87,9 +82,6 @@ class Batch {
     std::vector<Held> held_;
     std::vector<SDL_Rect> solids_, covers_;  // covers_: each held copy's, from coversAt_
     std::vector<size_t> coversAt_;
-    std::vector<int> under_;
-    std::vector<size_t> overs_;                // the held copies with an under, in order
-    std::vector<std::pair<int, int>> leftTo_;  // target columns, from leftTo
     SDL_Texture* texture_ = nullptr;
     bool hasTexture_ = false;
     std::vector<SDL_Vertex> verts_;

@@ -71,8 +71,8 @@ __attribute__((target("avx2"))) void blendRow(uint32_t* dst, const uint32_t* src
 
 // The source's pixels from their alphas, eight at a time: all but the alpha is the colour's,
 // the same in every lane.
-__attribute__((target("avx2"))) void blendAlphas(uint32_t* dst, const uint32_t* under,
-                                                 const uint8_t* alpha, uint32_t rgb, int n) {
+__attribute__((target("avx2"))) void blendAlphas(uint32_t* dst, const uint8_t* alpha, uint32_t rgb,
+                                                 int n) {
     rgb &= 0xffffffu;
     const __m256i rb = _mm256_set1_epi32(int(rgb & kPair));
     const __m256i ga = _mm256_set1_epi32(int((rgb >> 8 & 0xffu) | 0xff0000u));
@@ -80,7 +80,7 @@ __attribute__((target("avx2"))) void blendAlphas(uint32_t* dst, const uint32_t* 
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m128i a8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(alpha + i));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
                             blendParts(_mm256_cvtepu8_epi32(a8), rb, ga, opaque, d));
     }
@@ -89,16 +89,16 @@ __attribute__((target("avx2"))) void blendAlphas(uint32_t* dst, const uint32_t* 
         std::memcpy(last, alpha + i, size_t(n - i));
         const __m128i a8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(last));
         const __m256i mask = firstLanes(n - i);
-        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(under + i), mask);
+        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
         _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask,
                                blendParts(_mm256_cvtepu8_epi32(a8), rb, ga, opaque, d));
     }
 }
 
-__attribute__((target("default"))) void blendAlphas(uint32_t* dst, const uint32_t* under,
-                                                    const uint8_t* alpha, uint32_t rgb, int n) {
+__attribute__((target("default"))) void blendAlphas(uint32_t* dst, const uint8_t* alpha,
+                                                    uint32_t rgb, int n) {
     for (int i = 0; i < n; ++i)
-        dst[i] = blendPixel(uint32_t(alpha[i]) << 24 | (rgb & 0xffffffu), under[i]);
+        dst[i] = blendPixel(uint32_t(alpha[i]) << 24 | (rgb & 0xffffffu), dst[i]);
 }
 
 // Elsewhere the channels go two to a 32-bit lane, eight pixels at a time.
@@ -130,12 +130,7 @@ void blendPixels(uint32_t* dst, const uint32_t* src, int n) {
 }
 
 void blendColour(uint32_t* dst, const uint8_t* alpha, uint32_t rgb, int n) {
-    blendAlphas(dst, dst, alpha, rgb, n);
-}
-
-void blendColourOver(uint32_t* dst, const uint32_t* under, const uint8_t* alpha, uint32_t rgb,
-                     int n) {
-    blendAlphas(dst, under, alpha, rgb, n);
+    blendAlphas(dst, alpha, rgb, n);
 }
 
 PixelTarget windowPixels(SDL_Renderer* renderer) {

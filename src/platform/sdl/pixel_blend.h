@@ -18,10 +18,6 @@ void blendPixels(uint32_t* dst, const uint32_t* src, int n);
 // blendPixels of pixels all of colour `rgb`, given by their alphas alone: a quarter of the bytes
 // to read.
 void blendColour(uint32_t* dst, const uint8_t* alpha, uint32_t rgb, int n);
-// blendColour over the pixels at `under` (which may be dst) into dst: a copy drawn over an
-// opaque one blends from that one's pixels, so the opaque one need not be copied there first.
-void blendColourOver(uint32_t* dst, const uint32_t* under, const uint8_t* alpha, uint32_t rgb,
-                     int n);
 
 constexpr uint32_t kPair = 0xff00ffu;  // two channels a pixel apart, so one product takes both
 
