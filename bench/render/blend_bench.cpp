@@ -25,4 +25,22 @@ void BM_BlendFogRow(benchmark::State& state) {
 }
 BENCHMARK(BM_BlendFogRow);
 
+// The same row from the fog's alphas alone, as a copy of one colour is drawn.
+void BM_BlendFogAlphas(benchmark::State& state) {
+    constexpr int kWidth = 1280;
+    std::vector<uint8_t> alphas(kWidth);
+    std::vector<uint32_t> row(kWidth);
+    for (int x = 0; x < kWidth; ++x) {
+        alphas[size_t(x)] = uint8_t(107 + x / 6 % 24);
+        row[size_t(x)] = 0xff304050u + uint32_t(x % 64);
+    }
+    for (auto _ : state) {
+        engine::sdl::blendColour(row.data(), alphas.data(), 0xa8b4c0u, kWidth);
+        benchmark::DoNotOptimize(row.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kWidth);
+}
+BENCHMARK(BM_BlendFogAlphas);
+
 }  // namespace

@@ -20,8 +20,8 @@ struct Page {
     static constexpr int kPitch = 2048, kPad = 2;
     std::vector<uint32_t> pixels;
     Region region;
-    explicit Page(const char* name) {
-        const Image img = paintOne(*findArt("UI", name));
+    explicit Page(const char* name, const char* atlas = "UI") {
+        const Image img = paintOne(*findArt(atlas, name));
         const int h = img.height + 2 * kPad;
         pixels.assign(size_t(kPitch) * size_t(h), 0);
         for (int y = -kPad; y < img.height + kPad; ++y)
@@ -68,6 +68,40 @@ void BM_TurnedRaindrop(benchmark::State& state) {
     SDL_FreeSurface(target);
 }
 BENCHMARK(BM_TurnedRaindrop)->Unit(benchmark::kMicrosecond);
+
+// The rain world's first frame makes its upright copies anew: the sky, the backdrop and the
+// mountains stretched to the screen, with the world's tint.
+struct UprightCase {
+    const char* picture;
+    int width, height;
+    SDL_Color tint;
+};
+
+void BM_UprightCopy(benchmark::State& state, UprightCase c) {
+    Page page(c.picture, "");
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    {
+        SizedCopies copies(renderer);
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(
+                copies.upright(page.region, c.width, c.height, false, false, c.tint));
+            state.PauseTiming();
+            copies.clear();
+            state.ResumeTiming();
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+BENCHMARK_CAPTURE(BM_UprightCopy, sky, UprightCase{"rain_sky", 1332, 771, {255, 255, 255, 255}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_UprightCopy, backdrop,
+                  UprightCase{"rain_background", 1749, 438, {179, 199, 224, 255}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_UprightCopy, mountain,
+                  UprightCase{"rain_mountain", 546, 409, {179, 199, 224, 255}})
+    ->Unit(benchmark::kMicrosecond);
 
 // The rain of a frame: a turned raindrop picture drawn 30 times over a 1280x720 frame, as
 // the rain world's sheet of drops is.

@@ -128,6 +128,35 @@ TEST(OneColourCopy, KeepsItsAlphasOnlyWhenAllThatShowsIsOneColour) {
     }
 }
 
+// A tint scales each channel by its own: c * t / 255, truncated, as SDL's modulated blits do.
+// The row's length is no multiple of four, so the last pixels go the one-by-one way.
+TEST(TintedCopy, ScalesEveryChannelByItsTint) {
+    constexpr int kW = 259;
+    std::vector<uint32_t> pixels(kW);
+    for (int i = 0; i < kW; ++i)
+        pixels[size_t(i)] = uint32_t(i % 256 * 13 % 256) << 24 | uint32_t(i % 256) << 16 |
+                            uint32_t(255 - i % 256) << 8 | uint32_t(i * 7 % 256);
+    const SDL_Color tints[] = {
+        {254, 255, 255, 255}, {0, 128, 255, 1}, {179, 199, 224, 255}, {217, 230, 255, 115}};
+    for (const SDL_Color& t : tints) {
+        Renderer sdl;
+        SizedCopies copies(sdl.renderer.get());
+        Region r;
+        r.pixels = pixels.data(), r.pitch = kW, r.width = kW, r.height = 1;
+        const SizedCopy* c = copies.upright(r, kW, 1, false, false, t);
+        ASSERT_NE(c, nullptr);
+        const std::string label = "tint " + std::to_string(t.r) + "," + std::to_string(t.g) + "," +
+                                  std::to_string(t.b) + "," + std::to_string(t.a);
+        for (int x = 0; x < kW; ++x) {
+            const uint32_t p = pixels[size_t(x)];
+            const uint32_t want = (p >> 24) * t.a / 255 << 24 | (p >> 16 & 0xff) * t.r / 255 << 16 |
+                                  (p >> 8 & 0xff) * t.g / 255 << 8 | (p & 0xff) * t.b / 255;
+            if (want >> 24 == 0) continue;  // see-through: in no stretch, never drawn
+            ASSERT_EQ(pixelOf(*c, x, 0), want) << label << ", pixel " << x;
+        }
+    }
+}
+
 struct RowCase {
     const char* label;
     // One character a pixel: '.' see-through, 'o' opaque, '+' half.

@@ -10,26 +10,38 @@ namespace {
 // Eight pixels at a time, the same sums as blendPixel.
 using Pixels8 = uint32_t __attribute__((vector_size(32)));
 
-// Four pixels' channels, one to a 16-bit lane: `s * a / 256 + d * (255 - a) / 256`, the source's
-// alpha channel mixed as if it were 255.
-__attribute__((target("avx2"), always_inline)) inline __m256i mix(__m256i s, __m256i d) {
-    const __m256i colour = _mm256_set1_epi64x(0x0000ffffffffffffll);
-    const __m256i full = _mm256_set1_epi64x(0x00ff000000000000ll);
-    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
-    const __m256i sa = _mm256_mullo_epi16(_mm256_or_si256(_mm256_and_si256(s, colour), full), a);
-    const __m256i dn = _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a));
-    return _mm256_add_epi16(_mm256_srli_epi16(sa, 8), _mm256_srli_epi16(dn, 8));
+// Channels two to a 32-bit lane, one to each 16-bit half: `s * a / 256 + d * na / 256`, with a
+// and na (255 - a) in both halves. A channel times an alpha fits in 16 bits, so one short
+// multiply does sixteen channels.
+__attribute__((target("avx2"), always_inline)) inline __m256i mix(__m256i s, __m256i d, __m256i a,
+                                                                  __m256i na) {
+    return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s, a), 8),
+                            _mm256_srli_epi16(_mm256_mullo_epi16(d, na), 8));
 }
 
-// Eight source pixels over eight of the target.
-__attribute__((target("avx2"), always_inline)) inline __m256i blend8(__m256i s, __m256i d) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i lo = mix(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
-    const __m256i hi = mix(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
-    __m256i out = _mm256_packus_epi16(lo, hi);
-    const __m256i a = _mm256_srli_epi32(s, 24);
+// Eight source pixels over eight of the target, given by their alphas `a` (one to a 32-bit lane),
+// their blue and red `rb` and green and alpha `ga` two to a lane, and `s` as it is where opaque:
+// blue and red, then green and alpha, mixed two to a lane with no shuffle of bytes, the source's
+// alpha channel mixed as if it were 255. See-through pixels keep the target, opaque ones replace
+// it.
+__attribute__((target("avx2"), always_inline)) inline __m256i blendParts(__m256i a, __m256i rb,
+                                                                         __m256i ga, __m256i s,
+                                                                         __m256i d) {
+    const __m256i pair = _mm256_set1_epi32(int(kPair));
+    const __m256i a2 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+    const __m256i na2 = _mm256_sub_epi16(pair, a2);
+    const __m256i outRb = mix(rb, _mm256_and_si256(d, pair), a2, na2);
+    const __m256i outGa = mix(ga, _mm256_and_si256(_mm256_srli_epi32(d, 8), pair), a2, na2);
+    __m256i out = _mm256_or_si256(outRb, _mm256_slli_epi16(outGa, 8));
     out = _mm256_blendv_epi8(out, s, _mm256_cmpeq_epi32(a, _mm256_set1_epi32(255)));
-    return _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(a, zero));
+    return _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(a, _mm256_setzero_si256()));
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i blend8(__m256i s, __m256i d) {
+    const __m256i pair = _mm256_set1_epi32(int(kPair));
+    const __m256i ga = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(s, 8), pair),
+                                       _mm256_set1_epi32(0x00ff0000));
+    return blendParts(_mm256_srli_epi32(s, 24), _mm256_and_si256(s, pair), ga, s, d);
 }
 
 // A mask of the first k of eight 32-bit lanes.
@@ -57,25 +69,29 @@ __attribute__((target("avx2"))) void blendRow(uint32_t* dst, const uint32_t* src
     }
 }
 
-// The source's pixels made from their alphas as they are read, eight at a time.
+// The source's pixels from their alphas, eight at a time: all but the alpha is the colour's,
+// the same in every lane.
 __attribute__((target("avx2"))) void blendAlphas(uint32_t* dst, const uint8_t* alpha, uint32_t rgb,
                                                  int n) {
-    const __m256i colour = _mm256_set1_epi32(int(rgb & 0xffffffu));
+    rgb &= 0xffffffu;
+    const __m256i rb = _mm256_set1_epi32(int(rgb & kPair));
+    const __m256i ga = _mm256_set1_epi32(int((rgb >> 8 & 0xffu) | 0xff0000u));
+    const __m256i opaque = _mm256_set1_epi32(int(0xff000000u | rgb));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m128i a8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(alpha + i));
-        const __m256i s = _mm256_or_si256(_mm256_slli_epi32(_mm256_cvtepu8_epi32(a8), 24), colour);
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), blend8(s, d));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            blendParts(_mm256_cvtepu8_epi32(a8), rb, ga, opaque, d));
     }
     if (i < n) {  // as blendRow's last few
         uint8_t last[8] = {};
         std::memcpy(last, alpha + i, size_t(n - i));
         const __m128i a8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(last));
-        const __m256i s = _mm256_or_si256(_mm256_slli_epi32(_mm256_cvtepu8_epi32(a8), 24), colour);
         const __m256i mask = firstLanes(n - i);
         const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, blend8(s, d));
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask,
+                               blendParts(_mm256_cvtepu8_epi32(a8), rb, ga, opaque, d));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/sdl/sized_copies.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -21,10 +22,41 @@ uint32_t tinted(uint32_t p, SDL_Color c) {
     return a << 24 | r << 16 | g << 8 | b;
 }
 
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+using Shorts16 = uint16_t __attribute__((vector_size(32)));
+
+// A tint's channels laid out as four pixels' bytes are (b, g, r, a), each in a 16-bit lane.
+struct TintLanes {
+    Shorts16 by{};
+    explicit TintLanes(SDL_Color c) {
+        static_assert(std::endian::native == std::endian::little, "pixels read as b, g, r, a");
+        for (int i = 0; i < 16; i += 4)
+            by[i] = c.b, by[i + 1] = c.g, by[i + 2] = c.r, by[i + 3] = c.a;
+    }
+};
+
+// tinted() of four pixels: each byte times its channel's tint in a 16-bit lane, and the exact
+// quotient by 255 of such a product (at most 255 * 255) as (p + 1 + p / 256) / 256. A
+// see-through pixel stays see-through, as it does one by one.
+void tint4(uint32_t* px, const TintLanes& t) {
+    Bytes16 b;
+    std::memcpy(&b, px, sizeof b);
+    Shorts16 p = __builtin_convertvector(b, Shorts16) * t.by;
+    p = (p + 1 + (p >> 8)) >> 8;
+    b = __builtin_convertvector(p, Bytes16);
+    std::memcpy(px, &b, sizeof b);
+}
+
 void applyTint(std::vector<uint32_t>& argb, SDL_Color c) {
     if (packedTint(c) == 0xffffffffu) return;
-    for (uint32_t& p : argb)
-        if (p != 0) p = tinted(p, c);  // nothing stays nothing: most of a sparse picture (rain)
+    const TintLanes by(c);
+    uint32_t* px = argb.data();
+    const size_t n = argb.size();
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        tint4(px + i, by);
+    for (; i < n; ++i)
+        px[i] = tinted(px[i], c);
 }
 
 // The copy cut into bands of kBand rows, each band into runs of kBand-pixel cells that are all
@@ -75,12 +107,17 @@ void spansOf(const std::vector<uint32_t>& argb, int w, int h, SizedCopy& c) {
         c.rowSpans[size_t(y)] = uint32_t(c.spans.size());
         const uint32_t* row = argb.data() + ptrdiff_t(y) * w;
         auto alpha = [&](int x) { return row[x] >> 24; };
-        // The end of the stretch of pixels from x whose alpha is `a`; see-through ones four at
-        // a time (the gaps of a sparse copy are most of it).
+        // The end of the stretch of pixels from x whose alpha is `a` (0 or 255), eight at a time
+        // (the gaps of a sparse copy are most of it, the body of an opaque one all of it).
         auto runOf = [&](int x, uint32_t a) {
-            if (a == 0)
-                while (x + 4 <= w && ((row[x] | row[x + 1] | row[x + 2] | row[x + 3]) >> 24) == 0)
-                    x += 4;
+            const uint32_t flip = a == 0 ? 0 : ~0u;  // the pixels' bits for all of them to be 0
+            while (x + 8 <= w) {
+                uint32_t any = 0;
+                for (int i = 0; i < 8; ++i)
+                    any |= row[x + i] ^ flip;
+                if (any >> 24) break;
+                x += 8;
+            }
             while (x < w && alpha(x) == a)
                 ++x;
             return x;
@@ -275,10 +312,33 @@ TapsAt tapsAt(const Region& r, Floats4 x, Floats4 y) {
             y - __builtin_convertvector(iy, Floats4)};
 }
 
+using Uints4 = uint32_t __attribute__((vector_size(16)));
+
+// The four points' texels mixed side by side, a channel at a time: lane k sums point k's four
+// texels in the order mixTaps sums them, so the same bits.
 void sample4(const Region& r, Floats4 x, Floats4 y, uint32_t* out) {
     const TapsAt at = tapsAt(r, x - 0.5f, y - 0.5f);
-    for (int k = 0; k < 4; ++k)
-        out[k] = mixTaps(r, at.ix[k], at.iy[k], at.fx[k], at.fy[k]);
+    Uints4 p[4];  // texel i of each point: top left, top right, bottom left, bottom right
+    for (int k = 0; k < 4; ++k) {
+        const uint32_t* row0 = r.pixels + ptrdiff_t(at.iy[k]) * r.pitch + at.ix[k];
+        const uint32_t* row1 = row0 + r.pitch;
+        p[0][k] = row0[0], p[1][k] = row0[1], p[2][k] = row1[0], p[3][k] = row1[1];
+    }
+    const Floats4 fx = at.fx, fy = at.fy;
+    const Floats4 w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+    Uints4 mixed{};
+    for (uint32_t shift = 0; shift < 32; shift += 8) {
+        auto channel = [&](int i) {
+            return __builtin_convertvector(Ints4(p[i] >> shift & 0xffu), Floats4);
+        };
+        Floats4 v = w[0] * channel(0);
+        for (int i = 1; i < 4; ++i)
+            v += w[i] * channel(i);
+        Ints4 c = __builtin_convertvector(v + 0.5f, Ints4);
+        c = c < 0 ? 0 : c, c = c > 255 ? 255 : c;
+        mixed |= Uints4(c) << shift;
+    }
+    std::memcpy(out, &mixed, sizeof mixed);
 }
 
 // Per bilinear tap of a picture, from texel (x0, y0) at (y0 + 1) * (width + 1) + x0 + 1 for x0
@@ -335,6 +395,7 @@ struct TurnRow {
 void turnedRow(const Region& r, const PictureTaps& taps, const Turn& tn, int y, int xa, int xb,
                TurnRow& row, uint32_t* out) {
     const bool tint = packedTint(tn.tint) != 0xffffffffu;
+    const TintLanes by(tn.tint);
     const float py = float(tn.y0 + y) + 0.5f;
     const float rw = float(r.width), rh = float(r.height);
     for (int x = xa; x < xb; x += 4) {
@@ -366,8 +427,9 @@ void turnedRow(const Region& r, const PictureTaps& taps, const Turn& tn, int y, 
             sx[k] = row.s[size_t(at[k])] * rw, sy[k] = (1 - row.t[size_t(at[k])]) * rh;
         uint32_t p[4];
         sample4(r, sx, sy, p);
+        if (tint) tint4(p, by);
         for (int k = 0; k < 4; ++k)
-            out[at[k]] = tint && p[k] != 0 ? tinted(p[k], tn.tint) : p[k];
+            out[at[k]] = p[k];
     }
     for (; i < n; ++i) {
         const size_t x = size_t(row.shows[size_t(i)]);
