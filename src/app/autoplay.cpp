@@ -38,9 +38,10 @@ constexpr double kStallSeconds = 20;
 // Safe jumps are made for what they pick up: a power-up, or this many coins more than running on.
 constexpr int kPowerUpWorth = 10, kGreedFrom = 3;
 constexpr float kGreedReach = 9;
-// A jump for a pick-up is looked for every other frame: the coins over a stretch are met by
-// a window of good moments as long as the ones that clear an obstacle, at half the thinking.
-constexpr int kGreedStride = 2;
+// A jump for a pick-up is looked for every fourth frame: the coins over a stretch are met by
+// a window of good moments as long as the ones that clear an obstacle (every level picks up
+// within a few coins of what a look at every other frame does, at half the thinking).
+constexpr int kGreedStride = 4;
 constexpr float kFallLine = -13;  // every world's, for the character's own y
 
 bool isPowerUp(const std::string& tag) {
