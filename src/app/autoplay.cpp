@@ -25,7 +25,9 @@ namespace {
 constexpr int kHorizon = 100;  // frames a plan is tried for
 constexpr int kHome = kHorizon + 1000;
 constexpr int kLatestFirst = 32;  // first jumps tried up to this step
-constexpr int kSecondFrom = 5, kSecondTo = 47, kSecondStride = 3;
+// Second jumps tried from 5 to 47 steps after the first, every fourth step (every level is
+// cleared as with every third, at three quarters of the look-ahead).
+constexpr int kSecondFrom = 5, kSecondTo = 47, kSecondStride = 4;
 constexpr int kLatestSecond = 45;
 // A decision to wait holds while the run goes as the model foretold, for at most this many
 // frames: then, or at the first frame the character is not where the model put it, or when
