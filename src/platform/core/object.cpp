@@ -48,7 +48,29 @@ void Transform::changed() {
 }
 
 void Transform::rotated() {
-    if (!owner_.children().empty()) ++layout_;
+    if (!owner_.children().empty()) placed();
+}
+
+void Transform::unwatch() {
+    watched_ = false;
+    for (PlacementWatcher* w = watchers_; w; w = w->nextWatcher_)
+        w->placementChanged();
+    for (GameObject* c : owner_.children())
+        c->transform().placed();
+}
+
+void Transform::addWatcher(PlacementWatcher& w) const {
+    w.nextWatcher_ = watchers_;
+    watchers_ = &w;
+}
+
+void Transform::removeWatcher(PlacementWatcher& w) const {
+    for (PlacementWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_)
+        if (*at == &w) {
+            *at = w.nextWatcher_;
+            w.nextWatcher_ = nullptr;
+            return;
+        }
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -163,7 +185,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     Quat wr = transform_.rotation();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
-    Transform::reparented();
+    transform_.placed();
     hierarchyChanged();
     if (parent_) parent_->children_.push_back(this);
     transform_.changed();

@@ -11,6 +11,19 @@ namespace engine {
 
 class GameObject;
 
+// Told when the object it watches (see Transform::watch) may have moved in the world.
+class PlacementWatcher {
+  public:
+    virtual void placementChanged() = 0;
+
+  protected:
+    ~PlacementWatcher() = default;
+
+  private:
+    friend class Transform;
+    PlacementWatcher* nextWatcher_ = nullptr;
+};
+
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -23,7 +36,7 @@ class Transform {
     Vec3 localPosition() const { return position_; }
     void setLocalPosition(Vec3 p) {
         position_ = p;
-        ++layout_;
+        placed();
         changed();
     }
     Quat localRotation() const {
@@ -44,7 +57,7 @@ class Transform {
     Vec3 localScale() const { return scale_; }
     void setLocalScale(Vec3 s) {
         scale_ = s;
-        ++layout_;
+        placed();
         changed();
     }
 
@@ -71,13 +84,23 @@ class Transform {
     // parent changed).
     void changed();
 
-    // Counts the changes of this object that can move where it or anything under it is: its
-    // position and scale, and its rotation while it has children (its own turn moves nothing
-    // of its own box: a spinning coin stays where it is). With the count of reparentings, the
-    // sum along a parent chain tells whether a world position read before is still right.
-    uint64_t layoutVersion() const { return layout_; }
-    static uint64_t reparentings() { return reparentings_; }
-    static void reparented() { ++reparentings_; }
+    // A value that follows where this object is in the world (a collider's box) is kept while
+    // the object is watched: watch() watches it and its ancestors, and the first change that can
+    // move it or anything under it (its position or scale, its rotation while it has children,
+    // a new parent) unwatches it and everything under it, telling each unwatched object's
+    // watchers. A collider is told at once, so nothing has to ask every collider in every query.
+    void watch() const {
+        for (const Transform* t = this; t && !t->watched_; t = t->parent())
+            t->watched_ = true;
+    }
+    bool watched() const { return watched_; }
+    // A watcher is told until it is removed, and removes itself before it goes.
+    void addWatcher(PlacementWatcher& w) const;
+    void removeWatcher(PlacementWatcher& w) const;
+    // Something that places this object changed (see watch()).
+    void placed() {
+        if (watched_) unwatch();
+    }
 
   private:
     void turn(Quat q);     // by q about the world's axes, in place
@@ -88,8 +111,12 @@ class Transform {
             rotation_ = pendingTurn_ * rotation_;
     }
 
-    static inline uint64_t reparentings_ = 0;
-    uint64_t layout_ = 0;
+    void unwatch();
+
+    // A watched object has only watched ancestors, so the walk of a change stops at the first
+    // object under it that nobody watches.
+    mutable bool watched_ = false;
+    mutable PlacementWatcher* watchers_ = nullptr;
 
     GameObject& owner_;
     Vec3 position_{};
