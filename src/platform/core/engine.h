@@ -253,7 +253,9 @@ class Engine {
     struct Hook {
         int id;
         Phase phase;
-        std::function<void()> fn;
+        // Shared, so that a hook that removes itself runs to its end without a copy of the
+        // function in every frame.
+        std::shared_ptr<const std::function<void()>> fn;
     };
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;
