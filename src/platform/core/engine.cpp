@@ -25,7 +25,8 @@ Engine::~Engine() {
         destroyQueue_.push_back(r->id_);
     lateWork();
     runHooks(Phase::EndOfFrame);
-    hooks_.clear();
+    for (auto& phase : hooks_)
+        phase.clear();
     services_.clear();
 }
 
@@ -138,21 +139,22 @@ void Engine::guiPass(Gui& gui) {
 }
 
 void Engine::runHooks(Phase p) {
-    for (size_t i = 0; i < hooks_.size(); ++i)
-        if (hooks_[i].phase == p) {
-            auto fn = hooks_[i].fn;  // a hook may add or remove hooks
-            (*fn)();
-        }
+    const std::vector<Hook>& hooks = hooks_[size_t(p)];
+    for (size_t i = 0; i < hooks.size(); ++i) {
+        auto fn = hooks[i].fn;  // a hook may add or remove hooks
+        (*fn)();
+    }
 }
 
 int Engine::addHook(Phase phase, std::function<void()> fn) {
-    hooks_.push_back(
-        {nextHookId_, phase, std::make_shared<const std::function<void()>>(std::move(fn))});
+    hooks_[size_t(phase)].push_back(
+        {nextHookId_, std::make_shared<const std::function<void()>>(std::move(fn))});
     return nextHookId_++;
 }
 
 void Engine::removeHook(int id) {
-    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+    for (auto& phase : hooks_)
+        std::erase_if(phase, [id](const Hook& h) { return h.id == id; });
 }
 
 void Engine::queueAppPause(bool paused) {

@@ -6,6 +6,7 @@
 // calls -> animation -> late work (destroys, scene load, loaded notification) -> end of frame
 // (settings commit). The renderer and the GUI pass come after step().
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -252,12 +253,12 @@ class Engine {
     mutable std::unordered_map<const std::type_info*, std::vector<Component*>*> enabledByInfo_;
     struct Hook {
         int id;
-        Phase phase;
         // Shared, so that a hook that removes itself runs to its end without a copy of the
         // function in every frame.
         std::shared_ptr<const std::function<void()>> fn;
     };
-    std::vector<Hook> hooks_;
+    // By phase, each in the order added.
+    std::array<std::vector<Hook>, 4> hooks_;
     int nextHookId_ = 1;
 
     std::vector<std::pair<bool, bool>> appEvents_;  // (isPause, value)
