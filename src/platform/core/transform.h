@@ -5,6 +5,8 @@
 // values many times a frame costs one matrix product per change, not one per ancestor per read;
 // the world rotation is kept the same way.
 
+#include <cstring>
+
 #include "platform/core/math.h"
 
 namespace engine {
@@ -34,7 +36,10 @@ class Transform {
     Transform* parent() const;
 
     Vec3 localPosition() const { return position_; }
+    // Setting a value as it is (an anchor or a clip holding still, every frame) changes
+    // nothing: the kept world values stay right.
     void setLocalPosition(Vec3 p) {
+        if (sameBits(p, position_)) return;
         position_ = p;
         placed();
         changed();
@@ -44,6 +49,7 @@ class Transform {
         return rotation_;
     }
     void setLocalRotation(Quat q) {
+        if (pendingTurns_ == 0 && sameBits(q, rotation_)) return;
         rotation_ = q;
         pendingTurns_ = 0;
         rotated();
@@ -56,6 +62,7 @@ class Transform {
     void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
     Vec3 localScale() const { return scale_; }
     void setLocalScale(Vec3 s) {
+        if (sameBits(s, scale_)) return;
         scale_ = s;
         placed();
         changed();
@@ -103,6 +110,10 @@ class Transform {
     }
 
   private:
+    template <class V>
+    static bool sameBits(const V& a, const V& b) {
+        return std::memcmp(&a, &b, sizeof(V)) == 0;
+    }
     void turn(Quat q);     // by q about the world's axes, in place
     void refresh() const;  // makes the kept world values current
     void rotated();
