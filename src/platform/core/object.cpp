@@ -19,8 +19,7 @@ Mat4 Transform::parentToWorld() const {
     return owner_.parent() ? owner_.parent()->transform().localToWorld() : Mat4{};
 }
 
-void Transform::refresh() const {
-    if (!stale_) return;
+void Transform::recompute() const {
     settle();
     const Mat4 local = Mat4::trs(position_, rotation_, scale_);
     if (GameObject* p = owner_.parent()) {
@@ -32,6 +31,7 @@ void Transform::refresh() const {
         world_ = local;
         worldRotation_ = rotation_;
     }
+    unturned_ = worldRotation_ == Quat{};
     stale_ = false;
 }
 
@@ -109,9 +109,13 @@ void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
 
 void Transform::spin(Quat q) {
     // Under a turned parent the turn is made at once, as turn() makes it.
-    if (GameObject* p = owner_.parent(); p && p->transform().rotation() != Quat{}) {
-        turn(q);
-        return;
+    if (GameObject* p = owner_.parent()) {
+        const Transform& up = p->transform();
+        up.refresh();
+        if (!up.unturned_) {
+            turn(q);
+            return;
+        }
     }
     // The same turn bit for bit, or the ones counted are multiplied in first.
     if (pendingTurns_ > 0 && std::memcmp(&pendingTurn_, &q, sizeof q) != 0) settle();

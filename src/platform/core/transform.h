@@ -114,8 +114,11 @@ class Transform {
     static bool sameBits(const V& a, const V& b) {
         return std::memcmp(&a, &b, sizeof(V)) == 0;
     }
-    void turn(Quat q);     // by q about the world's axes, in place
-    void refresh() const;  // makes the kept world values current
+    void turn(Quat q);      // by q about the world's axes, in place
+    void refresh() const {  // makes the kept world values current
+        if (stale_) recompute();
+    }
+    void recompute() const;
     void rotated();
     void settle() const {  // multiplies in the turns counted by spin()
         for (; pendingTurns_ > 0; --pendingTurns_)
@@ -141,6 +144,7 @@ class Transform {
     // walking up the chain, once per change).
     mutable Mat4 world_{};
     mutable Quat worldRotation_{};
+    mutable bool unturned_ = true;  // worldRotation_ is no turn at all
     mutable bool stale_ = true;
 };
 
