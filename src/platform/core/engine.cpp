@@ -27,6 +27,7 @@ Engine::~Engine() {
     runHooks(Phase::EndOfFrame);
     for (auto& phase : hooks_)
         phase.clear();
+    servicesByInfo_.clear();
     services_.clear();
 }
 

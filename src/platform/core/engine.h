@@ -125,11 +125,18 @@ class Engine {
     template <class T>
     void provide(std::shared_ptr<T> s) {
         services_[typeid(T)] = std::static_pointer_cast<void>(std::move(s));
+        servicesByInfo_.clear();
     }
+    // Asked several times a frame: a service found once is found again by the address of its
+    // type's type_info, without hashing the type's name.
     template <class T>
     T* service() const {
+        if (auto memo = servicesByInfo_.find(&typeid(T)); memo != servicesByInfo_.end())
+            return static_cast<T*>(memo->second);
         auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        if (it == services_.end()) return nullptr;
+        servicesByInfo_[&typeid(T)] = it->second.get();
+        return static_cast<T*>(it->second.get());
     }
     template <class T>
     T& require() const {
@@ -248,6 +255,7 @@ class Engine {
     std::vector<uint32_t> collisionMask_;
 
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    mutable std::unordered_map<const std::type_info*, void*> servicesByInfo_;
     std::unordered_map<std::type_index, std::vector<Component*>> enabledByType_;
     // The same lists by the address of a type's type_info (null: the type has none yet).
     mutable std::unordered_map<const std::type_info*, std::vector<Component*>*> enabledByInfo_;
