@@ -21,7 +21,7 @@ void addBox(engine::Engine& e, engine::GameObject* parent, Vec2 at, Vec2 size, b
     auto* o = e.createObject("box", parent);
     o->transform().setPosition({at.x, at.y, 0});
     auto& c = o->add<engine::BoxCollider>();
-    c.size = size;
+    c.setSize(size);
     c.isTrigger = trigger;
 }
 

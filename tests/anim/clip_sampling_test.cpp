@@ -33,9 +33,13 @@ TEST(ClipSampling, VectorKeysInterpolateLinearlyAndHoldOutsideTheKeys) {
         float t;
         Vec3 expected;
     };
-    for (Case k : {Case{0, {0, 0, 0}}, Case{0.5f, {0, 0, 0}}, Case{1, {5, -1, 2}},
-                   Case{1.25f, {7.5f, -1.5f, 3}}, Case{1.5f, {10, -2, 4}}, Case{1.75f, {10, -1, 4}},
-                   Case{3, {10, 0, 4}}}) {
+    std::vector<Case> cases{Case{0, {0, 0, 0}},      Case{0.5f, {0, 0, 0}},
+                            Case{1, {5, -1, 2}},     Case{1.25f, {7.5f, -1.5f, 3}},
+                            Case{1.5f, {10, -2, 4}}, Case{1.75f, {10, -1, 4}},
+                            Case{3, {10, 0, 4}}};
+    // Forward as a clip plays, then back, as a loop wraps: each look is right whatever the last.
+    cases.insert(cases.end(), cases.rbegin(), cases.rend());
+    for (Case k : cases) {
         SCOPED_TRACE(k.t);
         expectNear(c.vectorAt(k.t), k.expected);
     }

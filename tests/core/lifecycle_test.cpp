@@ -167,6 +167,20 @@ TEST_F(EngineTest, UpdatesFollowTheListAsObjectsComeAndGo) {
     EXPECT_EQ(journal(), (Strings{"d.start", "b.update", "c.update", "d.update"}));
 }
 
+// A service found once is found quickly after: one provided in its place must be what is
+// found from then on.
+TEST_F(EngineTest, AServiceProvidedAgainReplacesTheOneFoundBefore) {
+    makeEngine();
+    struct Clock {
+        int n;
+    };
+    EXPECT_EQ(eng->service<Clock>(), nullptr);
+    eng->provide(std::make_shared<Clock>(Clock{1}));
+    EXPECT_EQ(eng->require<Clock>().n, 1);
+    eng->provide(std::make_shared<Clock>(Clock{2}));
+    EXPECT_EQ(eng->require<Clock>().n, 2);
+}
+
 TEST_F(EngineTest, TimeScaleZeroFreezesScaledTimeButUpdatesRun) {
     data.scene("s", R"([{"name": "a", "components": [{"type": "Probe"}]}])");
     makeEngine().loadSceneNow("s");

@@ -60,6 +60,10 @@ TEST_F(EngineTest, ASpinReadsAsTheSameTurnsMadeAtOnce) {
         spun->transform().spin(a);
         spun->transform().setLocalRotation(Quat{});
         EXPECT_TRUE(sameBits(spun->transform().localRotation(), Quat{}));
+        // Even when it is the rotation the counted turns started from.
+        spun->transform().spin(a);
+        spun->transform().setLocalRotation(Quat{});
+        EXPECT_TRUE(sameBits(spun->transform().localRotation(), Quat{}));
         eng->destroy(up);
         frames(1);
     }

@@ -71,7 +71,7 @@ GameObject* PhysicsTest::box(const std::string& name, Vec2 centre, Vec2 size,
     o->setLayer(layer);
     o->transform().setPosition({centre.x, centre.y, 0});
     auto& c = o->add<BoxCollider>();
-    c.size = size;
+    c.setSize(size);
     c.isTrigger = trigger;
     return o;
 }

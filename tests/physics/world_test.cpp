@@ -66,8 +66,8 @@ TEST_F(WorldTest, BoundsFollowTheParentChain) {
     tree->transform().setLocalPosition({1.5f, -0.5f, 0.2f});
     tree->transform().setLocalScale({152, 1, 194});
     auto& c = tree->add<engine::BoxCollider>();
-    c.size = {1, 2};
-    c.center = {0, 1};
+    c.setSize({1, 2});
+    c.setCenter({0, 1});
     engine::Vec3 p = tree->transform().position();
     Box2 b = c.bounds();
     EXPECT_NEAR(b.centre().x, p.x, 1e-4);
@@ -106,11 +106,11 @@ TEST_F(WorldTest, AKeptBoxFollowsEveryChangeThatPlacesIt) {
          }},
         {"the box resized",
          [](auto&, auto&, auto&, auto&, auto& c) {
-             c.size = {3, 1};
+             c.setSize({3, 1});
          }},
         {"the box's centre moved",
          [](auto&, auto&, auto&, auto&, auto& c) {
-             c.center = {1, 1};
+             c.setCenter({1, 1});
          }},
         {"the coin turned", [](auto&, auto&, auto&, auto& coin, auto&) {
              coin.transform().setLocalEulerAngles({0, 90, 0});
@@ -124,16 +124,86 @@ TEST_F(WorldTest, AKeptBoxFollowsEveryChangeThatPlacesIt) {
         auto* coin = eng->createObject("coin", parent);
         coin->transform().setLocalPosition({0.5f, 0.5f, 0});
         auto& c = coin->add<engine::BoxCollider>();
-        c.bounds();
+        const Box2 before = c.bounds();
+        engine::Nearby near;
+        world->gather(before, {}, near);  // sorts it in among the world's colliders
         k.change(*top, *other, *parent, *coin, c);
         engine::Vec3 p = coin->transform().position();
-        const Box2 got = c.bounds(), want = Box2::around(Vec2{p.x, p.y} + c.center, c.size);
+        const Box2 got = c.bounds(), want = Box2::around(Vec2{p.x, p.y} + c.center(), c.size());
         EXPECT_NEAR(got.min.x, want.min.x, 1e-5) << k.name;
         EXPECT_NEAR(got.min.y, want.min.y, 1e-5) << k.name;
         EXPECT_NEAR(got.max.x, want.max.x, 1e-5) << k.name;
         EXPECT_NEAR(got.max.y, want.max.y, 1e-5) << k.name;
+        // A query finds it where it is now, and not where it was.
+        world->gather(want.grown(-0.01f), {}, near);
+        EXPECT_EQ(near.solids.size(), 1u) << k.name;
+        if (!before.grown(0.01f).overlaps(want)) {
+            world->gather(before.grown(-0.01f), {}, near);
+            EXPECT_TRUE(near.solids.empty()) << k.name;
+        }
         eng->destroy(top);
         frames(1);
+    }
+}
+
+// A gather reads only the colliders near its region: it must find every one a walk of all of
+// them finds, in the same order (the world's list, which a removal reorders), through moves,
+// removals and returns, and boxes far wider than the region.
+TEST_F(WorldTest, GatherFindsWhatAWalkOfEveryColliderFinds) {
+    std::vector<engine::GameObject*> boxes;
+    auto* group = eng->createObject("group");
+    for (int i = 0; i < 24; ++i) {
+        auto* o =
+            box("b" + std::to_string(i), {i * 1.5f, float(i % 3)}, {1, 1}, "Default", i % 4 == 3);
+        if (i % 5 == 0) o->setParent(group);
+        boxes.push_back(o);
+    }
+    boxes.push_back(box("ground", {0, -2}, {400, 1}));
+    const Box2 regions[] = {{{-0.3f, -2.7f}, {4.3f, 2.3f}},
+                            {{10.1f, 0.2f}, {19.7f, 1.6f}},
+                            {{150, -3}, {160, 3}},
+                            {{-1000, -1000}, {1000, 1000}}};
+    const struct {
+        const char* name;
+        void (*change)(std::vector<engine::GameObject*>& boxes, engine::GameObject& group);
+    } kSteps[] = {{"as made", [](auto&, auto&) {}},
+                  {"some switched off",
+                   [](std::vector<engine::GameObject*>& b, engine::GameObject&) {
+                       for (int i : {2, 7, 11})
+                           b[size_t(i)]->get<engine::BoxCollider>()->setEnabled(false);
+                   }},
+                  {"moved",
+                   [](auto& b, auto&) {
+                       b[4]->transform().setPosition({12, 1, 0});
+                   }},
+                  {"the group moved",
+                   [](auto&, auto& g) {
+                       g.transform().setLocalPosition({3, 0.5f, 0});
+                   }},
+                  {"resized",
+                   [](std::vector<engine::GameObject*>& b, engine::GameObject&) {
+                       b[9]->get<engine::BoxCollider>()->setSize({30, 1});
+                   }},
+                  {"one back on", [](std::vector<engine::GameObject*>& b, engine::GameObject&) {
+                       b[7]->get<engine::BoxCollider>()->setEnabled(true);
+                   }}};
+    for (const auto& step : kSteps) {
+        step.change(boxes, *group);
+        for (const Box2& r : regions) {
+            engine::Nearby near;
+            world->gather(r, {}, near);
+            std::vector<engine::Collider*> solids, triggers;
+            for (engine::Collider* c : world->overlap(r))  // the same list walked in order
+                (c->isTrigger ? triggers : solids).push_back(c);
+            auto found = [](const std::vector<engine::ColliderTouch>& ts) {
+                std::vector<engine::Collider*> out;
+                for (const auto& t : ts)
+                    out.push_back(t.collider);
+                return out;
+            };
+            EXPECT_EQ(found(near.solids), solids) << step.name << " " << r.min.x;
+            EXPECT_EQ(found(near.triggers), triggers) << step.name << " " << r.min.x;
+        }
     }
 }
 

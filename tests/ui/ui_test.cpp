@@ -82,6 +82,19 @@ TEST_F(UiTest, TheTopmostWidgetTakesTheTouch) {
     EXPECT_TRUE(calls().empty());
 }
 
+// A button without a size of its own takes its widget's, found again when one is added after
+// the button was first read.
+TEST_F(UiTest, AButtonWithoutASizeTakesAWidgetAddedLater) {
+    auto* late = eng->createObject("late");
+    auto& b = late->add<engine::Button>();
+    EXPECT_EQ(b.worldRect().width, 0);
+    auto& w = late->add<engine::UISprite>();
+    w.size = {60, 30};
+    w.depth = 5;
+    EXPECT_EQ(b.worldRect().width, 60);
+    EXPECT_EQ(b.hitDepth(), 5);
+}
+
 TEST_F(UiTest, AnchorsFollowTheScreenShape) {
     EXPECT_EQ(eng->find("pause")->transform().position().x, -640 + 50);
     EXPECT_EQ(eng->find("pause")->transform().position().y, 360 - 40);

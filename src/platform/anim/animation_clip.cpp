@@ -18,6 +18,15 @@ size_t keyAt(const std::vector<Key>& keys, float t) {
     return it == keys.begin() ? 0 : size_t(it - keys.begin()) - 1;
 }
 
+// The same, trying the key found last time first.
+template <class Key>
+size_t keyAt(const std::vector<Key>& keys, float t, size_t& last) {
+    const size_t k = last;
+    if (k < keys.size() && keys[k].time <= t && (k + 1 == keys.size() || t < keys[k + 1].time))
+        return k;
+    return last = keyAt(keys, t);
+}
+
 Vec3 merge(Vec3 current, Vec3 value, uint8_t axes) {
     if (axes & 0b001) current.x = value.x;
     if (axes & 0b010) current.y = value.y;
@@ -29,7 +38,7 @@ Vec3 merge(Vec3 current, Vec3 value, uint8_t axes) {
 
 Vec3 Curve::vectorAt(float t) const {
     if (keys.empty()) return {};
-    size_t i = keyAt(keys, t);
+    size_t i = keyAt(keys, t, lastKey);
     const VectorKey& a = keys[i];
     if (stepped() || i + 1 == keys.size() || t <= a.time) return a.value;
     const VectorKey& b = keys[i + 1];
@@ -39,7 +48,7 @@ Vec3 Curve::vectorAt(float t) const {
 
 const std::string& Curve::nameAt(float t) const {
     static const std::string none;
-    return names.empty() ? none : names[keyAt(names, t)].value;
+    return names.empty() ? none : names[keyAt(names, t, lastKey)].value;
 }
 
 float AnimationClip::clipTime(double playTime) const {

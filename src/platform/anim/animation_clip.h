@@ -47,6 +47,10 @@ struct Curve {
     // The value at clip time t; before the first key the first, after the last the last.
     Vec3 vectorAt(float t) const;
     const std::string& nameAt(float t) const;
+
+    // The key the last look found: a clip plays on through its keys, so the next look mostly
+    // lands on it again.
+    mutable size_t lastKey = 0;
 };
 
 struct AnimationClip {

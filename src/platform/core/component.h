@@ -18,6 +18,7 @@ namespace engine {
 class Config;
 class Engine;
 class Gui;
+class Behaviour;
 class Collider;
 struct ControllerColliderHit;
 struct Collision;
@@ -68,6 +69,8 @@ class Component {
     friend class GameObject;
     friend class Behaviour;
     GameObject* owner_ = nullptr;
+    // This component as a behaviour, or null: the engine asks in every frame, without a cast.
+    Behaviour* behaviour_ = nullptr;
     uint64_t order_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -80,6 +83,7 @@ class Component {
 // run waiting routines and timed calls.
 class Behaviour : public Component {
   public:
+    Behaviour() { behaviour_ = this; }
     ~Behaviour() override;
 
     // The empty defaults note that they are: the frame then passes over them (most behaviours

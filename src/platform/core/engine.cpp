@@ -25,7 +25,9 @@ Engine::~Engine() {
         destroyQueue_.push_back(r->id_);
     lateWork();
     runHooks(Phase::EndOfFrame);
-    hooks_.clear();
+    for (auto& phase : hooks_)
+        phase.clear();
+    servicesByInfo_.clear();
     services_.clear();
 }
 
@@ -138,20 +140,22 @@ void Engine::guiPass(Gui& gui) {
 }
 
 void Engine::runHooks(Phase p) {
-    for (size_t i = 0; i < hooks_.size(); ++i)
-        if (hooks_[i].phase == p) {
-            auto fn = hooks_[i].fn;  // a hook may add or remove hooks
-            fn();
-        }
+    const std::vector<Hook>& hooks = hooks_[size_t(p)];
+    for (size_t i = 0; i < hooks.size(); ++i) {
+        auto fn = hooks[i].fn;  // a hook may add or remove hooks
+        (*fn)();
+    }
 }
 
 int Engine::addHook(Phase phase, std::function<void()> fn) {
-    hooks_.push_back({nextHookId_, phase, std::move(fn)});
+    hooks_[size_t(phase)].push_back(
+        {nextHookId_, std::make_shared<const std::function<void()>>(std::move(fn))});
     return nextHookId_++;
 }
 
 void Engine::removeHook(int id) {
-    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+    for (auto& phase : hooks_)
+        std::erase_if(phase, [id](const Hook& h) { return h.id == id; });
 }
 
 void Engine::queueAppPause(bool paused) {
@@ -193,7 +197,7 @@ void Engine::sendToBehaviours(GameObject& obj, std::string_view callback,
                               const std::function<void(Behaviour&)>& fn) {
     // Index loop: a callback may add components to the object.
     for (size_t i = 0; i < obj.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(obj.components_[i].get());
+        Behaviour* b = obj.components_[i]->behaviour_;
         if (!b || b->destroyed_ || !b->isActiveAndEnabled()) continue;
         safeCall(b, callback, [&] { fn(*b); });
     }
@@ -224,7 +228,7 @@ void Engine::adopt(std::vector<std::unique_ptr<GameObject>> objects) {
         byId_[g->id_] = g;
         for (auto& c : g->components_) {
             c->order_ = nextComponentOrder_++;
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (Behaviour* b = c->behaviour_) {
                 behaviours_.push_back(b);
                 behavioursChanged();
             }
@@ -277,14 +281,14 @@ void Engine::onDeactivated(GameObject& obj) {
             safeCall(&c, "onDisable", [&] { c.onDisable(); });
         }
         // Waiting routines end with their object's activity; timed calls go on.
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) scheduler_.stopAll(b);
+        if (Behaviour* b = c.behaviour_) scheduler_.stopAll(b);
     }
 }
 
 void Engine::componentAdded(GameObject& obj, Component& c) {
     if (!obj.inWorld_) return;  // counted when the object is adopted
     c.order_ = nextComponentOrder_++;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (Behaviour* b = c.behaviour_) {
         behaviours_.push_back(b);
         behavioursChanged();
     }
@@ -460,7 +464,7 @@ void Engine::destroyNow(const std::vector<GameObject*>& roots) {
                 if (c->awoken_ && !c->destroyed_)
                     safeCall(c.get(), "onDestroy", [&] { c->onDestroy(); });
                 c->destroyed_ = true;
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                if (Behaviour* b = c->behaviour_) {
                     scheduler_.stopAll(b);
                     scheduler_.cancelAllInvokes(b);
                 }

@@ -6,6 +6,7 @@
 // calls -> animation -> late work (destroys, scene load, loaded notification) -> end of frame
 // (settings commit). The renderer and the GUI pass come after step().
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -124,11 +125,18 @@ class Engine {
     template <class T>
     void provide(std::shared_ptr<T> s) {
         services_[typeid(T)] = std::static_pointer_cast<void>(std::move(s));
+        servicesByInfo_.clear();
     }
+    // Asked several times a frame: a service found once is found again by the address of its
+    // type's type_info, without hashing the type's name.
     template <class T>
     T* service() const {
+        if (auto memo = servicesByInfo_.find(&typeid(T)); memo != servicesByInfo_.end())
+            return static_cast<T*>(memo->second);
         auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        if (it == services_.end()) return nullptr;
+        servicesByInfo_[&typeid(T)] = it->second.get();
+        return static_cast<T*>(it->second.get());
     }
     template <class T>
     T& require() const {
@@ -247,15 +255,18 @@ class Engine {
     std::vector<uint32_t> collisionMask_;
 
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    mutable std::unordered_map<const std::type_info*, void*> servicesByInfo_;
     std::unordered_map<std::type_index, std::vector<Component*>> enabledByType_;
     // The same lists by the address of a type's type_info (null: the type has none yet).
     mutable std::unordered_map<const std::type_info*, std::vector<Component*>*> enabledByInfo_;
     struct Hook {
         int id;
-        Phase phase;
-        std::function<void()> fn;
+        // Shared, so that a hook that removes itself runs to its end without a copy of the
+        // function in every frame.
+        std::shared_ptr<const std::function<void()>> fn;
     };
-    std::vector<Hook> hooks_;
+    // By phase, each in the order added.
+    std::array<std::vector<Hook>, 4> hooks_;
     int nextHookId_ = 1;
 
     std::vector<std::pair<bool, bool>> appEvents_;  // (isPause, value)

@@ -19,8 +19,7 @@ Mat4 Transform::parentToWorld() const {
     return owner_.parent() ? owner_.parent()->transform().localToWorld() : Mat4{};
 }
 
-void Transform::refresh() const {
-    if (!stale_) return;
+void Transform::recompute() const {
     settle();
     const Mat4 local = Mat4::trs(position_, rotation_, scale_);
     if (GameObject* p = owner_.parent()) {
@@ -32,6 +31,7 @@ void Transform::refresh() const {
         world_ = local;
         worldRotation_ = rotation_;
     }
+    unturned_ = worldRotation_ == Quat{};
     stale_ = false;
 }
 
@@ -48,7 +48,29 @@ void Transform::changed() {
 }
 
 void Transform::rotated() {
-    if (!owner_.children().empty()) ++layout_;
+    if (!owner_.children().empty()) placed();
+}
+
+void Transform::unwatch() {
+    watched_ = false;
+    for (PlacementWatcher* w = watchers_; w; w = w->nextWatcher_)
+        w->placementChanged();
+    for (GameObject* c : owner_.children())
+        c->transform().placed();
+}
+
+void Transform::addWatcher(PlacementWatcher& w) const {
+    w.nextWatcher_ = watchers_;
+    watchers_ = &w;
+}
+
+void Transform::removeWatcher(PlacementWatcher& w) const {
+    for (PlacementWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_)
+        if (*at == &w) {
+            *at = w.nextWatcher_;
+            w.nextWatcher_ = nullptr;
+            return;
+        }
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -87,9 +109,13 @@ void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
 
 void Transform::spin(Quat q) {
     // Under a turned parent the turn is made at once, as turn() makes it.
-    if (GameObject* p = owner_.parent(); p && p->transform().rotation() != Quat{}) {
-        turn(q);
-        return;
+    if (GameObject* p = owner_.parent()) {
+        const Transform& up = p->transform();
+        up.refresh();
+        if (!up.unturned_) {
+            turn(q);
+            return;
+        }
     }
     // The same turn bit for bit, or the ones counted are multiplied in first.
     if (pendingTurns_ > 0 && std::memcmp(&pendingTurn_, &q, sizeof q) != 0) settle();
@@ -163,7 +189,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     Quat wr = transform_.rotation();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
-    Transform::reparented();
+    transform_.placed();
     hierarchyChanged();
     if (parent_) parent_->children_.push_back(this);
     transform_.changed();

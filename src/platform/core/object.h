@@ -125,6 +125,25 @@ T* GameObject::getInChildren() const {
     return nullptr;
 }
 
+// The first component of type T on an object, found again only when the object has gained
+// components since (they are never taken off one by one): for a component that asks about
+// its siblings in every frame.
+template <class T>
+class SiblingRef {
+  public:
+    T* get(const GameObject& o) const {
+        if (seen_ != o.components().size()) {
+            found_ = o.get<T>();
+            seen_ = o.components().size();
+        }
+        return found_;
+    }
+
+  private:
+    mutable T* found_ = nullptr;
+    mutable size_t seen_ = size_t(-1);
+};
+
 // A reference that turns null once its object is destroyed; safe to keep across scenes.
 class ObjectRef {
   public:

@@ -194,7 +194,10 @@ void Scheduler::run() {
         timed_.push(e);
 
     if (!polled_.empty()) {
-        std::vector<Polled> list;
+        // The walked list's memory is kept for the next frame's waits (a walk started from
+        // inside this one makes its own).
+        std::vector<Polled> list = std::move(pollSpare_);
+        list.clear();
         list.swap(polled_);
         for (size_t i = 0; i < list.size(); ++i) {
             auto& p = list[i];
@@ -215,6 +218,8 @@ void Scheduler::run() {
             else
                 polled_.push_back(std::move(p));
         }
+        list.clear();
+        pollSpare_ = std::move(list);
     }
 }
 

@@ -104,6 +104,7 @@ class Scheduler {
     size_t stopped_ = 0;  // queue entries whose routine or call has gone
     std::priority_queue<Timed, std::vector<Timed>, std::greater<Timed>> timed_;
     std::vector<Polled> polled_;
+    std::vector<Polled> pollSpare_;
     std::unordered_map<uint64_t, RoutineRecord> records_;
     std::unordered_map<uint64_t, InvokeRecord> invokes_;
 };

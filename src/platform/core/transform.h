@@ -5,11 +5,26 @@
 // values many times a frame costs one matrix product per change, not one per ancestor per read;
 // the world rotation is kept the same way.
 
+#include <cstring>
+
 #include "platform/core/math.h"
 
 namespace engine {
 
 class GameObject;
+
+// Told when the object it watches (see Transform::watch) may have moved in the world.
+class PlacementWatcher {
+  public:
+    virtual void placementChanged() = 0;
+
+  protected:
+    ~PlacementWatcher() = default;
+
+  private:
+    friend class Transform;
+    PlacementWatcher* nextWatcher_ = nullptr;
+};
 
 class Transform {
   public:
@@ -21,9 +36,12 @@ class Transform {
     Transform* parent() const;
 
     Vec3 localPosition() const { return position_; }
+    // Setting a value as it is (an anchor or a clip holding still, every frame) changes
+    // nothing: the kept world values stay right.
     void setLocalPosition(Vec3 p) {
+        if (sameBits(p, position_)) return;
         position_ = p;
-        ++layout_;
+        placed();
         changed();
     }
     Quat localRotation() const {
@@ -31,6 +49,7 @@ class Transform {
         return rotation_;
     }
     void setLocalRotation(Quat q) {
+        if (pendingTurns_ == 0 && sameBits(q, rotation_)) return;
         rotation_ = q;
         pendingTurns_ = 0;
         rotated();
@@ -43,8 +62,9 @@ class Transform {
     void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
     Vec3 localScale() const { return scale_; }
     void setLocalScale(Vec3 s) {
+        if (sameBits(s, scale_)) return;
         scale_ = s;
-        ++layout_;
+        placed();
         changed();
     }
 
@@ -71,25 +91,46 @@ class Transform {
     // parent changed).
     void changed();
 
-    // Counts the changes of this object that can move where it or anything under it is: its
-    // position and scale, and its rotation while it has children (its own turn moves nothing
-    // of its own box: a spinning coin stays where it is). With the count of reparentings, the
-    // sum along a parent chain tells whether a world position read before is still right.
-    uint64_t layoutVersion() const { return layout_; }
-    static uint64_t reparentings() { return reparentings_; }
-    static void reparented() { ++reparentings_; }
+    // A value that follows where this object is in the world (a collider's box) is kept while
+    // the object is watched: watch() watches it and its ancestors, and the first change that can
+    // move it or anything under it (its position or scale, its rotation while it has children,
+    // a new parent) unwatches it and everything under it, telling each unwatched object's
+    // watchers. A collider is told at once, so nothing has to ask every collider in every query.
+    void watch() const {
+        for (const Transform* t = this; t && !t->watched_; t = t->parent())
+            t->watched_ = true;
+    }
+    bool watched() const { return watched_; }
+    // A watcher is told until it is removed, and removes itself before it goes.
+    void addWatcher(PlacementWatcher& w) const;
+    void removeWatcher(PlacementWatcher& w) const;
+    // Something that places this object changed (see watch()).
+    void placed() {
+        if (watched_) unwatch();
+    }
 
   private:
-    void turn(Quat q);     // by q about the world's axes, in place
-    void refresh() const;  // makes the kept world values current
+    template <class V>
+    static bool sameBits(const V& a, const V& b) {
+        return std::memcmp(&a, &b, sizeof(V)) == 0;
+    }
+    void turn(Quat q);      // by q about the world's axes, in place
+    void refresh() const {  // makes the kept world values current
+        if (stale_) recompute();
+    }
+    void recompute() const;
     void rotated();
     void settle() const {  // multiplies in the turns counted by spin()
         for (; pendingTurns_ > 0; --pendingTurns_)
             rotation_ = pendingTurn_ * rotation_;
     }
 
-    static inline uint64_t reparentings_ = 0;
-    uint64_t layout_ = 0;
+    void unwatch();
+
+    // A watched object has only watched ancestors, so the walk of a change stops at the first
+    // object under it that nobody watches.
+    mutable bool watched_ = false;
+    mutable PlacementWatcher* watchers_ = nullptr;
 
     GameObject& owner_;
     Vec3 position_{};
@@ -103,6 +144,7 @@ class Transform {
     // walking up the chain, once per change).
     mutable Mat4 world_{};
     mutable Quat worldRotation_{};
+    mutable bool unturned_ = true;  // worldRotation_ is no turn at all
     mutable bool stale_ = true;
 };
 

@@ -6,19 +6,41 @@
 
 namespace engine {
 
+BoxCollider::~BoxCollider() {
+    if (watching_) transform().removeWatcher(*this);
+}
+
+void BoxCollider::setSize(Vec2 size) {
+    size_ = size;
+    placementChanged();
+}
+
+void BoxCollider::setCenter(Vec2 center) {
+    center_ = center;
+    placementChanged();
+}
+
 void BoxCollider::configure(Config& c) {
-    readBoxShape(c, size, center);
+    readBoxShape(c, size_, center_);
     c.field("trigger", isTrigger);
 }
 
 Box2 BoxCollider::bounds() const {
+    if (valid_) return kept_;
     const Transform& t = transform();
-    const uint64_t key = layoutKey(t), moves = Transform::reparentings();
-    if (kept_.valid && kept_.key == key && kept_.reparentings == moves && kept_.size == size &&
-        kept_.center == center)
-        return kept_.box;
-    kept_ = {key, moves, size, center, boxOn(t, center, size), true};
-    return kept_.box;
+    kept_ = boxOn(t, center_, size_);
+    valid_ = true;
+    t.watch();
+    if (!watching_) {
+        t.addWatcher(const_cast<BoxCollider&>(*this));
+        watching_ = true;
+    }
+    return kept_;
+}
+
+void BoxCollider::placementChanged() {
+    valid_ = false;
+    boxChanged();
 }
 
 }  // namespace engine

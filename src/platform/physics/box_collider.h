@@ -8,24 +8,29 @@
 
 namespace engine {
 
-class BoxCollider : public Collider {
+class BoxCollider : public Collider, private PlacementWatcher {
   public:
-    Vec2 size{1, 1};
-    Vec2 center{0, 0};
+    BoxCollider() = default;
+    ~BoxCollider() override;
+
+    Vec2 size() const { return size_; }
+    void setSize(Vec2 size);
+    Vec2 center() const { return center_; }
+    void setCenter(Vec2 center);
 
     void configure(Config& c) override;
     Box2 bounds() const override;
 
   private:
-    // The last box, kept while nothing that places it changed: most colliders stand still
-    // while every query reads them all.
-    struct Kept {
-        uint64_t key = 0, reparentings = 0;
-        Vec2 size, center;
-        Box2 box;
-        bool valid = false;
-    };
-    mutable Kept kept_;
+    void placementChanged() override;
+
+    Vec2 size_{1, 1};
+    Vec2 center_{0, 0};
+    // The last box, kept until the object may have moved (its transform tells, see
+    // Transform::watch) or the box changed: most colliders stand still.
+    mutable Box2 kept_;
+    mutable bool valid_ = false;
+    mutable bool watching_ = false;  // told by the transform
 };
 
 }  // namespace engine

@@ -45,7 +45,8 @@ CollisionFlags CharacterController::move(Vec3 delta) {
     const Vec2 d{delta.x, delta.y};
     const Box2 region =
         box.merged(box.moved(d)).grown(stepOffset + skinWidth + 2 * kContactEpsilon);
-    Nearby near;
+    Nearby own;
+    Nearby& near = inCallbacks_ ? own : near_;
     world.gather(region, {.layer = self.layer(), .ignore = &self}, near);
 
     SlideResult r = slideMove(box, d, {skinWidth, stepOffset, isGrounded()}, near.solidBoxes);

@@ -14,6 +14,7 @@
 #include "platform/core/component.h"
 #include "platform/physics/box2.h"
 #include "platform/physics/collision_flags.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/touch_memory.h"
 
 namespace engine {
@@ -44,6 +45,8 @@ class CharacterController : public Component {
     // A move made from one of its own callbacks moves the object but calls nothing, so a
     // callback that moves the character cannot recurse.
     bool inCallbacks_ = false;
+    // The colliders near a move, kept for their memory; a move from a callback has its own.
+    Nearby near_;
 };
 
 }  // namespace engine

@@ -12,4 +12,8 @@ void Collider::onDisable() {
     if (world_) world_->remove(*this);
 }
 
+void Collider::boxChanged() {
+    if (world_) world_->loosen(*this);
+}
+
 }  // namespace engine

@@ -27,9 +27,15 @@ class Collider : public Component {
   protected:
     void onEnable() override;
     void onDisable() override;
+    // The box may have changed: queries read it again.
+    void boxChanged();
 
   private:
     friend class PhysicsWorld;
+    friend class ColliderIndex;
+    enum class Indexed : uint8_t { No, Loose, Sorted };
+    Indexed indexed_ = Indexed::No;
+    float indexX_ = 0;  // the left edge it is sorted by
     PhysicsWorld* world_ = nullptr;
     uint64_t physicsId_ = 0;
     size_t slot_ = 0;  // index in the world's list

@@ -32,22 +32,29 @@ std::vector<ColliderTouch> Nearby::triggersIn(std::span<const Box2> regions) con
     return out;
 }
 
+uint32_t PhysicsWorld::layerMask(const QueryFilter& filter) const {
+    // The layer's row of the matrix, read once per query rather than once per collider.
+    if (filter.layer < 0) return ~0u;
+    uint32_t layers = 0;
+    for (size_t l = 0; l < engine_.layerNames().size(); ++l)
+        if (engine_.layersCollide(filter.layer, int(l))) layers |= 1u << l;
+    return layers;
+}
+
+namespace {
+bool passes(const Collider& c, const QueryFilter& filter, uint32_t layers) {
+    const GameObject& o = c.gameObject();
+    if (&o == filter.ignore || o.destroyRequested()) return false;
+    if (c.isTrigger && !filter.triggers) return false;
+    return o.layer() >= 0 && o.layer() < 32 && ((layers >> o.layer()) & 1u);
+}
+}  // namespace
+
 template <class F>
 void PhysicsWorld::forEach(const QueryFilter& filter, F&& f) const {
-    // The layer's row of the matrix, read once per query rather than once per collider.
-    uint32_t layers = ~0u;
-    if (filter.layer >= 0) {
-        layers = 0;
-        for (size_t l = 0; l < engine_.layerNames().size(); ++l)
-            if (engine_.layersCollide(filter.layer, int(l))) layers |= 1u << l;
-    }
-    for (Collider* c : colliders_) {
-        const GameObject& o = c->gameObject();
-        if (&o == filter.ignore || o.destroyRequested()) continue;
-        if (c->isTrigger && !filter.triggers) continue;
-        if (o.layer() < 0 || o.layer() >= 32 || !((layers >> o.layer()) & 1u)) continue;
-        f(*c);
-    }
+    const uint32_t layers = layerMask(filter);
+    for (Collider* c : colliders_)
+        if (passes(*c, filter, layers)) f(*c);
 }
 
 std::vector<Collider*> PhysicsWorld::overlap(const Box2& box, const QueryFilter& filter) const {
@@ -113,7 +120,7 @@ std::optional<SweepHit> PhysicsWorld::sweep(const Box2& box, Vec2 delta,
 
 void PhysicsWorld::gather(const Box2& region, const QueryFilter& filter, Nearby& out) const {
     out.clear();
-    forEach(filter, [&](Collider& c) {
+    auto take = [&](Collider& c) {
         Box2 b = c.bounds();
         // Inclusive: a box resting against the region's edge still matters.
         if (b.max.x < region.min.x || b.min.x > region.max.x || b.max.y < region.min.y ||
@@ -127,7 +134,18 @@ void PhysicsWorld::gather(const Box2& region, const QueryFilter& filter, Nearby&
             out.solidBoxes.push_back(b);
             out.solids.push_back(t);
         }
-    });
+    };
+    if (!(std::isfinite(region.min.x) && std::isfinite(region.max.x))) {
+        forEach(filter, take);
+        return;
+    }
+    // The few near the region, in the order of the world's list as the walk of it finds them.
+    index_.near(region, near_);
+    std::sort(near_.begin(), near_.end(),
+              [](const Collider* a, const Collider* b) { return a->slot_ < b->slot_; });
+    const uint32_t layers = layerMask(filter);
+    for (Collider* c : near_)
+        if (passes(*c, filter, layers)) take(*c);
 }
 
 Collider* PhysicsWorld::collider(uint64_t id) const {
@@ -162,10 +180,12 @@ void PhysicsWorld::add(Collider& c) {
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
     byId_[c.physicsId_] = &c;
+    index_.add(c);
 }
 
 void PhysicsWorld::remove(Collider& c) {
     if (c.world_ != this) return;
+    index_.remove(c);
     // Swap with the last one so removal costs the same for a thousand coins.
     Collider* last = colliders_.back();
     colliders_[c.slot_] = last;

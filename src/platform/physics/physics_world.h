@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/physics/box2.h"
+#include "platform/physics/collider_index.h"
 #include "platform/physics/touch_memory.h"
 
 namespace engine {
@@ -79,15 +80,19 @@ class PhysicsWorld {
     // Called by colliders and bodies on enable and disable.
     void add(Collider& c);
     void remove(Collider& c);
+    void loosen(Collider& c) { index_.loosen(c); }  // its box may have changed
     void add(Rigidbody& b);
     void remove(Rigidbody& b);
 
   private:
+    uint32_t layerMask(const QueryFilter& filter) const;
     template <class F>
     void forEach(const QueryFilter& filter, F&& f) const;
 
     Engine& engine_;
     std::vector<Collider*> colliders_;
+    mutable ColliderIndex index_;
+    mutable std::vector<Collider*> near_;  // a query's scratch
     std::unordered_map<uint64_t, Collider*> byId_;
     std::vector<Rigidbody*> bodies_;
     uint64_t nextId_ = 1;

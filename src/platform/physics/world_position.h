@@ -17,13 +17,4 @@ inline Vec3 worldPosition(const Transform& t) {
     return p;
 }
 
-// Changes along the chain from the object up (see Transform::layoutVersion): the same sum and
-// no reparenting since means the same world position.
-inline uint64_t layoutKey(const Transform& t) {
-    uint64_t key = t.layoutVersion();
-    for (GameObject* a = t.gameObject().parent(); a; a = a->parent())
-        key += a->transform().layoutVersion();
-    return key;
-}
-
 }  // namespace engine

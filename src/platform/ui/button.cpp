@@ -38,13 +38,13 @@ void Button::click() {
 
 Rect Button::worldRect() const {
     if (size.x <= 0 || size.y <= 0)
-        if (auto* w = gameObject().get<Widget>()) return w->worldRect();
+        if (auto* w = widget_.get(gameObject())) return w->worldRect();
     return rectAround(transform(), size);
 }
 
 int Button::hitDepth() const {
     int d = depth;
-    if (auto* w = gameObject().get<Widget>()) d = std::max(d, w->depth);
+    if (auto* w = widget_.get(gameObject())) d = std::max(d, w->depth);
     return d;
 }
 

@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class Widget;
+
 class Button : public Component {
   public:
     std::vector<Binding> onClick;
@@ -43,6 +45,7 @@ class Button : public Component {
   private:
     bool pressedLook_ = false;
     Color restColor_{};
+    SiblingRef<Widget> widget_;
 };
 
 }  // namespace engine

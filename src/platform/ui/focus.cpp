@@ -108,16 +108,17 @@ void Focus::gather(Reach& r) const {
     for (const HitTarget& t : r.targets) {
         GameObject& o = *t.object;
         if (std::find(r.all.begin(), r.all.end(), o.id()) != r.all.end()) continue;
-        if (auto* b = o.get<Button>(); b && b->clickable() && reachable(o, b->worldRect())) {
+        const Kind& kind = kinds_[o.id()];
+        if (auto* b = kind.button.get(o); b && b->clickable() && reachable(o, b->worldRect())) {
             r.all.push_back(o.id());
             if (b->focusable) r.nav.push_back({&o, b->worldRect()});
             if (!b->keys.empty()) r.keyed.push_back(b);
             if (b->cancel) r.cancels.push_back(b);
-        } else if (auto* f = o.get<TextField>();
+        } else if (auto* f = kind.field.get(o);
                    f && f->isActiveAndEnabled() && reachable(o, f->worldRect())) {
             r.all.push_back(o.id());
             r.nav.push_back({&o, f->worldRect()});
-        } else if (auto* s = o.get<ScrollBar>();
+        } else if (auto* s = kind.bar.get(o);
                    s && s->isActiveAndEnabled() && reachable(o, s->worldRect())) {
             r.all.push_back(o.id());
             r.bars.push_back(s);

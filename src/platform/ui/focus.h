@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -23,6 +24,8 @@
 namespace engine {
 
 class Button;
+class ScrollBar;
+class TextField;
 class Engine;
 class UiSystem;
 
@@ -98,6 +101,14 @@ class Focus {
     std::unique_ptr<Reach> now_, seen_;  // this frame's and the snapshot's, kept for their memory
     std::optional<Vec2> pointer_;
     bool pointerMoved_ = false;
+    // What kind of control each hit object is, asked of its components once (they are only
+    // ever added, and ids are never reused), not cast through in every frame.
+    struct Kind {
+        SiblingRef<Button> button;
+        SiblingRef<TextField> field;
+        SiblingRef<ScrollBar> bar;
+    };
+    mutable std::unordered_map<uint64_t, Kind> kinds_;
 };
 
 }  // namespace engine
