@@ -119,15 +119,28 @@ void Batch::drawHeld() {
         for (size_t i = 0; i < held_.size(); ++i) {
             const Held& h = held_[i];
             const int y1 = std::min({y0 + kBandRows, bottom, h.at.y + h.at.h});
-            for (int ty = std::max(y0, h.at.y); ty < y1; ++ty)
-                drawRow(h, covers_.data() + coversAt_[i], covers_.data() + coversAt_[i + 1], ty);
+            drawRows(h, covers_.data() + coversAt_[i], covers_.data() + coversAt_[i + 1],
+                     std::max(y0, h.at.y), y1);
         }
     direct_ += int(held_.size());
     held_.clear();
 }
 
+// Rows ty0..ty1 of the target from a held copy, a row at a time. Most covers lie above or below
+// a band, so each row looks only at those that reach into it.
+void Batch::drawRows(const Held& h, const SDL_Rect* cover, const SDL_Rect* end, int ty0, int ty1) {
+    if (ty0 >= ty1) return;
+    bandCovers_.clear();
+    for (const SDL_Rect* r = cover; r != end; ++r)
+        if (r->y < ty1 && r->y + r->h > ty0) bandCovers_.push_back(*r);
+    const SDL_Rect* from = bandCovers_.data();
+    const SDL_Rect* to = from + bandCovers_.size();
+    for (int ty = ty0; ty < ty1; ++ty)
+        drawRow(h, from, to, ty);
+}
+
 // Row ty of the target from a held copy's stretches, less what the covers (sorted by x) hide.
-void Batch::drawRow(const Held& h, const SDL_Rect* cover, const SDL_Rect* end, int ty) {
+inline void Batch::drawRow(const Held& h, const SDL_Rect* cover, const SDL_Rect* end, int ty) {
     const SizedCopy& c = *h.copy;
     const int y = h.src.y + ty - h.at.y;
     const uint32_t* pixels = c.spanPixels();
@@ -144,8 +157,11 @@ void Batch::drawRow(const Held& h, const SDL_Rect* cover, const SDL_Rect* end, i
             else
                 blendPixels(to + x0, from, x1 - x0);
         };
+        // A row's stretches go left to right: past the columns drawn none is left to draw.
+        if (sp.x >= h.src.x + h.src.w) break;
         int x0 = std::max(sp.x, h.src.x);
         const int x1 = std::min(sp.x + sp.w, h.src.x + h.src.w);
+        if (x0 >= x1) continue;
         // The covers in the copy's own columns.
         for (const SDL_Rect* r = cover; r != end; ++r) {
             if (ty < r->y || ty >= r->y + r->h) continue;

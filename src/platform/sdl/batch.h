@@ -68,6 +68,7 @@ class Batch {
         SDL_Rect src, at;  // the window of the copy, and where it lands (inside the target)
     };
     void drawHeld();
+    void drawRows(const Held& h, const SDL_Rect* cover, const SDL_Rect* end, int ty0, int ty1);
     void drawRow(const Held& h, const SDL_Rect* cover, const SDL_Rect* end, int ty);
     void use(const Region& r);
     int vertex(const Region& r, Vec2 p, float u, float v, SDL_Color c);
@@ -82,6 +83,7 @@ class Batch {
     std::vector<Held> held_;
     std::vector<SDL_Rect> solids_, covers_;  // covers_: each held copy's, from coversAt_
     std::vector<size_t> coversAt_;
+    std::vector<SDL_Rect> bandCovers_;  // the covers of the rows drawRows is drawing
     SDL_Texture* texture_ = nullptr;
     bool hasTexture_ = false;
     std::vector<SDL_Vertex> verts_;
