@@ -266,7 +266,7 @@ class Engine {
         std::shared_ptr<const std::function<void()>> fn;
     };
     // By phase, each in the order added.
-    std::array<std::vector<Hook>, 4> hooks_;
+    std::array<std::vector<Hook>, size_t(Phase::EndOfFrame) + 1> hooks_;
     int nextHookId_ = 1;
 
     std::vector<std::pair<bool, bool>> appEvents_;  // (isPause, value)

@@ -101,6 +101,9 @@ void Focus::gather(Reach& r) const {
     const Rect view = ui_.visibleArea();
     if (view.width <= 0) return;
     ui_.hitTargets(r.targets);
+    // The notes of objects long gone would pile up over scene after scene: past a few thousand
+    // they are all dropped and made again for what is on screen.
+    if (kinds_.size() > 4096) kinds_.clear();
     auto reachable = [&](GameObject& o, const Rect& rect) {
         Vec2 c = centre(rect);
         return view.contains(c) && UiSystem::topmost(r.targets, c) == &o;
