@@ -4,28 +4,21 @@
 // 10 ms before main even runs. These are the few curl functions the game calls; each forwards
 // to libcurl's own, and reports a failure of its kind when libcurl cannot be loaded.
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <cstdarg>
 
-#include "platform/core/log.h"
+#include "platform/core/on_demand.h"
 
 namespace {
 
 void* library() {
-    static void* lib = [] {
-        // Lazy binding: of libcurl's thousands of functions the game calls a dozen.
-        void* l = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
-        if (!l) engine::log::error("http: cannot load libcurl (", dlerror(), ")");
-        return l;
-    }();
+    static void* lib = engine::openOnDemand("libcurl.so.4", "http", "libcurl");
     return lib;
 }
 
 template <class F>
 F real(const char* name) {
-    void* lib = library();
-    return lib ? reinterpret_cast<F>(dlsym(lib, name)) : nullptr;
+    return engine::functionOf<F>(library(), name);
 }
 
 }  // namespace

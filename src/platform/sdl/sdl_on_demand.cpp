@@ -6,12 +6,11 @@
 // a failure of its kind when the library cannot be loaded (a window then says why it cannot open).
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <dlfcn.h>
 #include <strings.h>
 
 #include <string>
 
-#include "platform/core/log.h"
+#include "platform/core/on_demand.h"
 
 namespace {
 
@@ -21,13 +20,7 @@ std::string& loadProblem() {
 }
 
 void* open(const char* file) {
-    // Lazy binding: of SDL's functions the game calls a few dozen.
-    void* l = dlopen(file, RTLD_LAZY | RTLD_LOCAL);
-    if (!l) {
-        loadProblem() = std::string("cannot load ") + file + " (" + dlerror() + ")";
-        engine::log::error("sdl: ", loadProblem());
-    }
-    return l;
+    return engine::openOnDemand(file, "sdl", file, &loadProblem());
 }
 
 void* sdl() {
@@ -37,7 +30,7 @@ void* sdl() {
 
 template <class F>
 F real(void* lib, const char* name) {
-    return lib ? reinterpret_cast<F>(dlsym(lib, name)) : nullptr;
+    return engine::functionOf<F>(lib, name);
 }
 
 const char* notLoaded() {

@@ -291,9 +291,6 @@ uint32_t mixTaps(const Region& r, int x0, int y0, float fx, float fy) {
     return uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | uint32_t(c[3]) << 24;
 }
 
-// sample() of a filtered picture at four points: where each falls comes four at a time, with the
-// same sums lane by lane as one by one (so the same bits), and the four texels' mix pixel by
-// pixel.
 // sample()'s clamp and floor, lane by lane: for four points (x, y) in the picture's pixels, with
 // the half pixel to the centres already taken off, the texel each one's bilinear tap starts at
 // and how far past it the point lies.
@@ -314,8 +311,9 @@ TapsAt tapsAt(const Region& r, Floats4 x, Floats4 y) {
 
 using Uints4 = uint32_t __attribute__((vector_size(16)));
 
-// The four points' texels mixed side by side, a channel at a time: lane k sums point k's four
-// texels in the order mixTaps sums them, so the same bits.
+// sample() of a filtered picture at four points: where each falls comes four at a time (tapsAt),
+// and the four points' texels are mixed side by side, a channel at a time: lane k sums point
+// k's four texels in the order mixTaps sums them, so the same bits.
 void sample4(const Region& r, Floats4 x, Floats4 y, uint32_t* out) {
     const TapsAt at = tapsAt(r, x - 0.5f, y - 0.5f);
     Uints4 p[4];  // texel i of each point: top left, top right, bottom left, bottom right
